@@ -1,0 +1,43 @@
+// A private-profile (INI) file: sections and keys matched without regard to case, values
+// trimmed, unknown lines and comments kept. Written keys are replaced in place or appended
+// to their section; a new section is appended at the end of the file. Lines end in CR LF.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zolt {
+
+class ProfileFile {
+ public:
+  // Reads path now (a missing or unreadable file is empty). All texts are Shift-JIS bytes.
+  explicit ProfileFile(std::string path);
+
+  const std::string& Path() const { return path_; }
+
+  // The trimmed value, cut to 255 bytes, or defaultValue when the key is missing.
+  std::string ReadString(const std::string& section, const std::string& key,
+                         const std::string& defaultValue) const;
+  // Signed 32-bit: decimal with optional sign, or "0x" hexadecimal; not a number -> default.
+  int32_t ReadInteger(const std::string& section, const std::string& key,
+                      int32_t defaultValue) const;
+  bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
+
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
+  void WriteInteger(const std::string& section, const std::string& key, int32_t value);
+  void WriteBool(const std::string& section, const std::string& key, bool value);
+
+  // Writes a temporary file in the same directory and renames it over the old one (a new file
+  // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure.
+  void Save() const;
+
+ private:
+  std::string path_;
+  std::vector<std::string> lines_;
+};
+
+// Integer text as the profile reads it; false when it is not a number.
+bool ParseProfileInteger(const std::string& text, int32_t& value);
+
+}  // namespace zolt

@@ -1,0 +1,35 @@
+// Shift-JIS (code page 932) text: the one place where bytes meet UTF-8 and QString.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace zolt {
+
+// Every text the system reads, writes, compares or cuts is CP932 bytes.
+using SjisText = std::string;
+
+// 0x81-0x9F and 0xE0-0xFC start a two-byte character.
+constexpr bool IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// UTF-8 to CP932; a character CP932 cannot hold becomes "?".
+SjisText SjisFromUtf8(std::string_view utf8);
+// CP932 to UTF-8; an invalid sequence or a lone lead byte at the end becomes U+FFFD, and the
+// rest of the text is kept.
+std::string Utf8FromSjis(std::string_view sjis);
+
+QString QStringFromSjis(std::string_view sjis);
+SjisText SjisFromQString(const QString& text);
+
+// A literal of the system's own, written in UTF-8 in the source: Sjis("在席").
+inline SjisText Sjis(std::string_view utf8) { return SjisFromUtf8(utf8); }
+
+// The first maxBytes bytes, as the old platform's byte cuts do (may split a character).
+SjisText CutBytes(std::string_view text, std::size_t maxBytes);
+// The longest prefix of at most maxBytes bytes that does not split a two-byte character.
+SjisText CutWholeChars(std::string_view text, std::size_t maxBytes);
+
+}  // namespace zolt

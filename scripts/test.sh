@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the build with its unit, form and desktop tests
+# (on Xvfb + openbox), the logic tests under AddressSanitizer + UBSan, and a short run of
+# each fuzz target. Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-deps.sh || exit 1
+jobs=$(nproc)
+failed=()
+
+step() {  # step NAME command...
+  echo "=== $1"
+  shift
+  if ! "$@"; then failed+=("$1"); fi
+}
+
+step "build" bash scripts/build.sh
+step "tests (logic, forms, desktop)" \
+  bash scripts/with-xvfb.sh ctest --test-dir build --output-on-failure -j "$jobs"
+
+configure_asan() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_LOGIC_ONLY=ON \
+    -DZOLT_SANITIZE=ON -DZOLT_BENCH=OFF >/dev/null && cmake --build build-asan
+}
+step "sanitizer build" configure_asan
+step "logic tests under ASan + UBSan" env ASAN_OPTIONS=detect_leaks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L logic
+
+step "fuzz build and short runs" bash scripts/fuzz.sh 5
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all tests passed"
