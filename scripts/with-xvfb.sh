@@ -7,7 +7,7 @@ set -uo pipefail
 size=1280x1024
 if [ "${1:-}" = "-s" ]; then size=$2; shift 2; fi
 
-display_num=90
+display_num=$((100 + RANDOM % 800))
 while [ -e "/tmp/.X${display_num}-lock" ] || [ -e "/tmp/.X11-unix/X${display_num}" ]; do
   display_num=$((display_num + 1))
 done
