@@ -1,0 +1,37 @@
+// IDLEMON, the idle monitor library (libidlemon.so): a 16-bit idle counter that every
+// keyboard and mouse input event on the X display sets back to a delay value, and that
+// the caller counts down once a second. Plain C interface; no function reports an error.
+#ifndef IDLEMON_IDLEMON_H
+#define IDLEMON_IDLEMON_H
+
+#include <stdint.h>
+
+#if defined(IDLEMON_BUILDING)
+#define IDLEMON_EXPORT __attribute__((visibility("default")))
+#else
+#define IDLEMON_EXPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// IdleDelay := delay; the idle counter itself is not changed (the next input event loads it).
+IDLEMON_EXPORT void SETSTTDELAY(int16_t delay);
+
+// Decrements the idle counter (wrapping from -32768 to 32767) and returns its new value.
+IDLEMON_EXPORT int16_t DECSVCTR(void);
+
+// Starts watching all keyboard and mouse input of the display named by $DISPLAY; a second
+// call replaces the first watch. Without a display or without XInput 2 nothing is watched
+// and the counter only runs down. The module handle is accepted and not used.
+IDLEMON_EXPORT void INSTALLJRPROC(uint16_t module);
+
+// Stops the watch; does nothing when none is running.
+IDLEMON_EXPORT void REMOVEJRPROC(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // IDLEMON_IDLEMON_H
