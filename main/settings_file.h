@@ -1,0 +1,63 @@
+// ZOLT.INI: the Settings record plus the main window's box selections and position, read by
+// LoadSettings and written by SaveSettings; and the board window's own three position keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "main/phrase_file.h"
+#include "main/settings.h"
+
+namespace zolt {
+
+// Selected item indices of HeaderBox1, OrbekBox1 and FooterBox1 (-1: no selected item). The
+// stored value goes to the box unchanged, even when the box has no such item.
+struct BoxSelection {
+  int32_t Header = 0;
+  int32_t Orbek = 1;
+  int32_t Footer = 0;
+  bool operator==(const BoxSelection&) const = default;
+};
+
+// Screen size and the main window's designed outer size, for the centred default position.
+struct WindowGeometry {
+  int screenWidth = 640;
+  int screenHeight = 480;
+  int windowWidth = 0;
+  int windowHeight = 0;
+};
+
+struct LoadedSettings {
+  Settings settings;
+  BoxSelection boxes;
+  int32_t Top = 0;
+  int32_t Left = 0;
+};
+
+// ZOLT.INI in programDir, found without regard to case.
+std::string SettingsFilePath(const std::string& programDir);
+
+// Every key has its default when the file, the section or the key is missing, or when an
+// integer is not a number. The bar font size defaults to 22 on a screen at most 700 pixels
+// wide, else 28; the clock font is always one point smaller than the bar font.
+LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry& geometry);
+
+// Writes every key in its order (the password scrambled with a fresh key 0..12 when Scramble
+// is on), then ZOLT.DAT from the joined phrase lists, then runs DeleteOldMemos. A failed
+// write throws ZoltError and stops the save at that point.
+void SaveSettings(const std::string& programDir, const Settings& settings,
+                  const BoxSelection& boxes, int32_t top, int32_t left, const PhraseLists& phrases);
+
+// The board window's keys AgdTop, AgdLeft, AgdHeight of section Position, read and written on
+// their own; nothing else in the file changes.
+struct AgdPosition {
+  int32_t Top = 20;
+  int32_t Left = 20;
+  int32_t Height = 478;
+  bool operator==(const AgdPosition&) const = default;
+};
+AgdPosition ReadAgdPosition(const std::string& programDir);
+// Throws ZoltError when the file cannot be written.
+void WriteAgdPosition(const std::string& programDir, const AgdPosition& position);
+
+}  // namespace zolt
