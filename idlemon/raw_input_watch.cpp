@@ -1,0 +1,165 @@
+#include "raw_input_watch.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace idlemon {
+namespace {
+
+// Xlib's default I/O error handler ends the process. For the watch's own connection a
+// lost server must only end the watch, so the process-wide handler passes our display
+// through (Xlib then calls the per-display exit handler below) and leaves every other
+// display to the handler that was there before.
+std::atomic<Display*> watched_display{nullptr};
+XIOErrorHandler previous_io_error_handler = nullptr;
+
+int HandleIoError(Display* display) {
+  if (display == watched_display.load()) return 0;
+  if (previous_io_error_handler) return previous_io_error_handler(display);
+  return 0;
+}
+
+void InstallIoErrorHandlerOnce() {
+  static const bool installed = [] {
+    previous_io_error_handler = XSetIOErrorHandler(HandleIoError);
+    return true;
+  }();
+  (void)installed;
+}
+
+void MarkConnectionLost(Display*, void* lost_flag) {
+  static_cast<std::atomic<bool>*>(lost_flag)->store(true);
+}
+
+// XInput 2.1 and later deliver raw events even while another client grabs the device;
+// 2.0 is enough for the watch to work at all.
+bool HasXInput2(Display* display, int* opcode) {
+  int first_event = 0;
+  int first_error = 0;
+  if (!XQueryExtension(display, "XInputExtension", opcode, &first_event, &first_error)) {
+    return false;
+  }
+  int major = 2;
+  int minor = 2;
+  return XIQueryVersion(display, &major, &minor) == Success && major >= 2;
+}
+
+void SelectRawInput(Display* display) {
+  unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(mask_bits, XI_RawKeyPress);
+  XISetMask(mask_bits, XI_RawButtonPress);
+  XISetMask(mask_bits, XI_RawMotion);
+  XIEventMask mask;
+  mask.deviceid = XIAllMasterDevices;
+  mask.mask_len = sizeof(mask_bits);
+  mask.mask = mask_bits;
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XFlush(display);
+}
+
+}  // namespace
+
+bool RawInputWatch::Start(InputHandler on_input) noexcept {
+  if (running()) return false;
+  try {
+    InstallIoErrorHandlerOnce();
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return false;
+    connection_lost_.store(false);
+    watched_display.store(display_);
+    XSetIOErrorExitHandler(display_, MarkConnectionLost, &connection_lost_);
+    if (!HasXInput2(display_, &xi_opcode_)) {
+      CloseAll();
+      return false;
+    }
+    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_fd_ < 0) {
+      CloseAll();
+      return false;
+    }
+    SelectRawInput(display_);
+    on_input_ = on_input;
+
+    // Signals stay with the caller's threads: the watch thread starts with all blocked.
+    sigset_t all_signals;
+    sigset_t caller_signals;
+    sigfillset(&all_signals);
+    pthread_sigmask(SIG_SETMASK, &all_signals, &caller_signals);
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (...) {
+      pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+      throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+    return true;
+  } catch (...) {
+    CloseAll();
+    return false;
+  }
+}
+
+void RawInputWatch::Stop() noexcept {
+  if (!running()) return;
+  if (thread_.joinable()) {
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      // Only reachable if the process ends from within the watch thread.
+      thread_.detach();
+      return;
+    }
+    const uint64_t one = 1;
+    while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    try {
+      thread_.join();
+    } catch (...) {
+      thread_.detach();
+    }
+  }
+  CloseAll();
+}
+
+void RawInputWatch::CloseAll() noexcept {
+  if (display_) {
+    XCloseDisplay(display_);
+    watched_display.store(nullptr);
+    display_ = nullptr;
+  }
+  if (wake_fd_ >= 0) {
+    close(wake_fd_);
+    wake_fd_ = -1;
+  }
+  on_input_ = nullptr;
+}
+
+void RawInputWatch::Run() noexcept {
+  const int x_fd = ConnectionNumber(display_);
+  bool hung_up = false;
+  for (;;) {
+    while (!connection_lost_.load() && XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      // Only raw events were selected; their data is never needed, just their arrival.
+      if (event.type == GenericEvent && event.xcookie.extension == xi_opcode_) on_input_();
+    }
+    // A dead connection must end the thread rather than wake poll() for ever.
+    if (connection_lost_.load() || hung_up) return;
+    pollfd fds[2] = {{x_fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (fds[1].revents != 0) return;
+    hung_up = (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+  }
+}
+
+}  // namespace idlemon
