@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zolt {
@@ -31,6 +32,12 @@ class ProfileFile {
   // Writes a temporary file in the same directory and renames it over the old one (a new file
   // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure.
   void Save() const;
+
+  // Replaces the content by the given file bytes, as the constructor reads them.
+  void LoadBytes(std::string_view bytes);
+  // The file bytes Save writes (every line followed by CR LF).
+  std::string ToBytes() const;
+  const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
   std::string path_;
