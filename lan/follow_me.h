@@ -1,0 +1,87 @@
+// The presence file: one line per user handle, "handle:status", shared by the PCs of a LAN.
+// Every text here is Shift-JIS bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "main/settings.h"
+#include "platform/text_lines.h"
+
+namespace zolt {
+
+// --- presence lines ---------------------------------------------------------------------
+
+constexpr std::size_t kNoPresenceLine = static_cast<std::size_t>(-1);
+
+// Index of the first line that begins with handle followed directly by ":" (byte for byte),
+// or kNoPresenceLine. An empty handle has no line.
+std::size_t FindHandleLine(const TextLines& lines, std::string_view handle);
+// handle, ":", status, cut to the first 255 bytes.
+std::string ComposePresenceLine(std::string_view handle, std::string_view status);
+// The text after the first ":" of line; empty when the line has no ":".
+std::string StatusOfLine(std::string_view line);
+// True when nothing is left of handle after removing every half-width space (0x20) and every
+// full-width space (0x81 0x40): such a handle names no line of its own.
+bool IsBlankPresenceHandle(std::string_view handle);
+
+// 1-based byte position of the return mark "@" in statusText, 0 when there is none. The
+// first character is never the mark, and a 0x40 second byte of a two-byte character is not.
+int FindReturnMark(const std::string& statusText);
+
+// A status text split at its return mark: destination before it, return time after it.
+// Without a mark the whole text is the destination.
+struct StatusParts {
+  std::string destination;
+  std::string returnTime;
+  bool hasReturnMark = false;
+};
+StatusParts SplitStatus(std::string_view statusText);
+
+// --- reading and writing the file -------------------------------------------------------
+
+// The text shown when an update of the own line fails.
+const std::string& FollowMeErrorText();
+
+enum class PresenceWriteResult {
+  Written,
+  NotSetUp,     // blank handle
+  Missing,      // the file cannot be opened or read
+  Empty,        // the file has no lines (only where an empty file is refused)
+  Busy,         // another update held the lock for longer than the wait
+  WriteFailed,  // the new file could not be written; the old one is whole
+};
+
+struct PresenceWriteOptions {
+  // The own update refuses a file with no lines; the remote change appends to it.
+  bool refuseEmptyFile = true;
+  // How long to wait for another PC's update to finish.
+  int lockWaitMs = 2000;
+};
+
+// Replaces the line of handle in the file at path by line (cut to 255 bytes), or appends it,
+// under the presence lock: read, change, write a temporary file beside it, rename it over
+// the file keeping its permissions. Never creates a missing file. Bytes after a Ctrl-Z end
+// of text are kept as they are behind the rewritten lines. When lines / lineIndex are given
+// they receive the file's lines as written and the index of the line written.
+PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
+                                      std::string_view line,
+                                      const PresenceWriteOptions& options = {},
+                                      TextLines* lines = nullptr, std::size_t* lineIndex = nullptr);
+
+// Writes the own line "handleName:status" into followMeFile. On any failure (also a blank
+// handle name) shows FollowMeErrorText() when showErrors is set; silent otherwise.
+void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,
+                    const std::string& status, bool showErrors);
+// The same with HandleName and FollowMeFile of settings.
+void UpdateFollowMe(const Settings& settings, const std::string& status, bool showErrors);
+// The same as UpdateFollowMe, with the outcome for callers that need it.
+PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
+                                      const std::string& followMeFile, const std::string& status);
+
+// The status text of handle's line in the file at path; empty when the file cannot be read,
+// has no lines or no line for handle. Never reports an error.
+std::string ReadOwnFollowMe(const std::string& path, const std::string& handle);
+
+}  // namespace zolt
