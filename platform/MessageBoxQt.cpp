@@ -1,0 +1,52 @@
+#include "platform/MessageBoxQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+QWidget* DefaultParent(QWidget* parent) {
+  return parent ? parent : QApplication::activeWindow();
+}
+
+int RunBox(QMessageBox::Icon icon, const std::string& sjisText,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
+           QWidget* parent) {
+  QMessageBox box(icon, MessageBoxCaption(), QStringFromSjis(sjisText), buttons,
+                  DefaultParent(parent));
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(defaultButton);
+  return box.exec();
+}
+
+}  // namespace
+
+QString MessageBoxCaption() {
+  static const QString caption = QString::fromUtf8("ＺＯＬＴ");
+  return caption;
+}
+
+void InstallMessageBoxPresenter() {
+  SetMessagePresenter([](const std::string& text, MessageButtons buttons) {
+    if (buttons == MessageButtons::YesNo) {
+      int pressed = RunBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Yes, nullptr);
+      return pressed == QMessageBox::Yes ? MessageResult::Yes : MessageResult::No;
+    }
+    RunBox(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok, nullptr);
+    return MessageResult::Ok;
+  });
+}
+
+void ShowErrorBox(const std::string& sjisText, QWidget* parent) {
+  RunBox(QMessageBox::Critical, sjisText, QMessageBox::Ok, QMessageBox::Ok, parent);
+}
+
+void ShowErrorBox(const std::exception& error, QWidget* parent) {
+  ShowErrorBox(std::string(error.what()), parent);
+}
+
+}  // namespace zolt
