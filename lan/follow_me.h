@@ -70,8 +70,9 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
                                       const PresenceWriteOptions& options = {},
                                       TextLines* lines = nullptr, std::size_t* lineIndex = nullptr);
 
-// Writes the own line "handleName:status" into followMeFile. On any failure (also a blank
-// handle name) shows FollowMeErrorText() when showErrors is set; silent otherwise.
+// Writes the own line "handleName:status" into followMeFile. A handle name that is blank or
+// holds a line end or Ctrl-Z fails as a file not set up: such a line could never be found
+// again. On any failure shows FollowMeErrorText() when showErrors is set; silent otherwise.
 void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,
                     const std::string& status, bool showErrors);
 // The same with HandleName and FollowMeFile of settings.

@@ -1,0 +1,172 @@
+#include "lan/follow_me.h"
+
+#include "lan/file_lock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+constexpr std::string_view kFullWidthSpace = "\x81\x40";
+// A presence file holds one short line per user; anything far larger is not one, and
+// rewriting a cut copy of it would lose data.
+constexpr std::size_t kMaxPresenceFileBytes = 16u * 1024 * 1024;
+
+// The whole file, or false when it cannot be read or is too large to be a presence file.
+bool ReadPresenceBytes(const std::string& path, std::string& bytes) {
+  return ReadWholeFile(path, bytes, kMaxPresenceFileBytes + 1) &&
+         bytes.size() <= kMaxPresenceFileBytes;
+}
+
+// The bytes from a Ctrl-Z on are not read as lines; a rewrite puts them back behind the
+// lines as they were, so nothing a peer left there is lost. A lone Ctrl-Z at the very end is
+// only an end-of-file byte and is dropped.
+std::string BytesAfterEndOfText(const std::string& bytes) {
+  std::size_t end = bytes.find(kCtrlZ);
+  if (end == std::string::npos || end + 1 == bytes.size()) return {};
+  return bytes.substr(end);
+}
+
+// A handle that could never be found again once written would get a new line at every
+// update: blank handles, and handles with a byte that the writing rule turns into a blank
+// or that ends the text.
+bool IsUsableOwnHandle(std::string_view handle) {
+  return !IsBlankPresenceHandle(handle) &&
+         handle.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindHandleLine(const TextLines& lines, std::string_view handle) {
+  if (handle.empty()) return kNoPresenceLine;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.size() > handle.size() && line.compare(0, handle.size(), handle) == 0 &&
+        line[handle.size()] == ':') {
+      return i;
+    }
+  }
+  return kNoPresenceLine;
+}
+
+std::string ComposePresenceLine(std::string_view handle, std::string_view status) {
+  std::string line;
+  line.reserve(handle.size() + 1 + status.size());
+  line.append(handle).append(":").append(status);
+  return CutBytes(line, kMaxLineBytes);
+}
+
+std::string StatusOfLine(std::string_view line) {
+  std::size_t colon = line.find(':');
+  return colon == std::string_view::npos ? std::string() : std::string(line.substr(colon + 1));
+}
+
+bool IsBlankPresenceHandle(std::string_view handle) {
+  std::string rest;
+  for (char c : handle) {
+    if (c != ' ') rest += c;
+  }
+  // Byte search, as the handle check of the remote change does.
+  for (std::size_t at = rest.find(kFullWidthSpace); at != std::string::npos;
+       at = rest.find(kFullWidthSpace)) {
+    rest.erase(at, kFullWidthSpace.size());
+  }
+  return rest.empty();
+}
+
+int FindReturnMark(const std::string& statusText) {
+  const std::size_t length = statusText.size();
+  std::size_t position = 1;  // 1-based
+  while (position <= length) {
+    position += IsLeadByte(static_cast<unsigned char>(statusText[position - 1])) ? 2 : 1;
+    if (position > length) return 0;
+    if (statusText[position - 1] == '@') return static_cast<int>(position);
+  }
+  return 0;
+}
+
+StatusParts SplitStatus(std::string_view statusText) {
+  StatusParts parts;
+  int mark = FindReturnMark(std::string(statusText));
+  if (mark == 0) {
+    parts.destination = std::string(statusText);
+    return parts;
+  }
+  parts.destination = std::string(statusText.substr(0, static_cast<std::size_t>(mark) - 1));
+  parts.returnTime = std::string(statusText.substr(static_cast<std::size_t>(mark)));
+  parts.hasReturnMark = true;
+  return parts;
+}
+
+const std::string& FollowMeErrorText() {
+  static const std::string text = Sjis(
+      "フォローミーファイルが正しく設定されていません\r"
+      "ＬＡＮボタン｜基本設定｜フォローミーＤＩＲ\r"
+      "で正しく設定してください");
+  return text;
+}
+
+PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
+                                      std::string_view line, const PresenceWriteOptions& options,
+                                      TextLines* lines, std::size_t* lineIndex) {
+  const std::string file = ResolvePath(path);
+  if (!FileExists(file)) return PresenceWriteResult::Missing;
+
+  FileLockOptions lockOptions;
+  lockOptions.waitMs = options.lockWaitMs;
+  FileLock lock(LockPathFor(file), lockOptions);
+  if (lock.state() == FileLockState::Busy) return PresenceWriteResult::Busy;
+  if (lock.state() == FileLockState::Unusable) {
+    return FileExists(file) ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Missing;
+  }
+
+  std::string bytes;
+  if (!ReadPresenceBytes(file, bytes)) return PresenceWriteResult::Missing;
+  TextLines list = SplitTextLines(bytes);
+  if (list.empty() && options.refuseEmptyFile) return PresenceWriteResult::Empty;
+
+  std::size_t index = FindHandleLine(list, handle);
+  std::string newLine = CutBytes(line, kMaxLineBytes);
+  if (index == kNoPresenceLine) {
+    list.push_back(std::move(newLine));
+    index = list.size() - 1;
+  } else {
+    list[index] = std::move(newLine);
+  }
+  const std::string written = JoinTextLines(list) + BytesAfterEndOfText(bytes);
+  if (!ReplaceFile(file, written)) return PresenceWriteResult::WriteFailed;
+
+  if (lines) *lines = SplitTextLines(written);  // as every reader now sees them
+  if (lineIndex) *lineIndex = index;
+  return PresenceWriteResult::Written;
+}
+
+PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
+                                      const std::string& followMeFile, const std::string& status) {
+  if (!IsUsableOwnHandle(handleName)) return PresenceWriteResult::NotSetUp;
+  return WritePresenceLine(followMeFile, handleName, ComposePresenceLine(handleName, status));
+}
+
+void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,
+                    const std::string& status, bool showErrors) {
+  if (TryUpdateFollowMe(handleName, followMeFile, status) != PresenceWriteResult::Written &&
+      showErrors) {
+    ShowMessage(FollowMeErrorText(), MessageButtons::Ok);
+  }
+}
+
+void UpdateFollowMe(const Settings& settings, const std::string& status, bool showErrors) {
+  UpdateFollowMe(settings.HandleName, settings.FollowMeFile, status, showErrors);
+}
+
+std::string ReadOwnFollowMe(const std::string& path, const std::string& handle) {
+  std::string bytes;
+  if (!ReadPresenceBytes(ResolvePath(path), bytes)) return {};
+  TextLines lines = SplitTextLines(bytes);
+  std::size_t index = FindHandleLine(lines, handle);
+  return index == kNoPresenceLine ? std::string() : StatusOfLine(lines[index]);
+}
+
+}  // namespace zolt
