@@ -62,7 +62,8 @@ void SelectRawInput(Display* display) {
   mask.mask_len = sizeof(mask_bits);
   mask.mask = mask_bits;
   XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-  XFlush(display);
+  // Once the install returns, the server already delivers the events.
+  XSync(display, False);
 }
 
 }  // namespace
@@ -95,6 +96,8 @@ bool RawInputWatch::Start(InputHandler on_input) noexcept {
     pthread_sigmask(SIG_SETMASK, &all_signals, &caller_signals);
     try {
       thread_ = std::thread([this] { Run(); });
+      // Named from here, so that the name is there as soon as the install returns.
+      pthread_setname_np(thread_.native_handle(), "idlemon");
     } catch (...) {
       pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
       throw;
