@@ -130,7 +130,9 @@ std::string ReplaceTarget(const std::string& nativePath) {
   return nativePath;
 }
 
-std::string DefaultProgramDir() {
+}  // namespace
+
+std::string FindProgramDir() {
   if (const char* home = getenv("ZOLT_HOME"); home && *home) return WithSlash(SjisPath(home));
   char exe[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -151,11 +153,9 @@ std::string DefaultProgramDir() {
   return WithSlash(SjisPath(dir));
 }
 
-}  // namespace
-
 const std::string& ProgramDir() {
   std::lock_guard lock(programDirMutex);
-  if (programDir.empty()) programDir = DefaultProgramDir();
+  if (programDir.empty()) programDir = FindProgramDir();
   return programDir;
 }
 

@@ -15,6 +15,8 @@ namespace zolt {
 const std::string& ProgramDir();
 // Tests and the entry point: fixes the program directory (a "/" is added when missing).
 void SetProgramDir(const std::string& dir);
+// The program directory as the environment gives it now (what ProgramDir finds at first use).
+std::string FindProgramDir();
 
 // The path of name in dir, matched without regard to case when a file exists; otherwise
 // dir + name with the spelling given.

@@ -1,0 +1,164 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/sjis.h"
+#include "temp_dir.h"
+
+namespace zolt {
+namespace {
+
+void Touch(const std::string& path, const std::string& bytes = "x") {
+  std::ofstream(NativePath(path), std::ios::binary) << bytes;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(Files, ResolvesFixedNamesWithoutRegardToCase) {
+  test::TempDir dir;
+  Touch(dir / "zolt.ini");
+  Touch(dir / "FollowMe.DAT");
+  EXPECT_EQ(ResolveFileName(dir.Path(), "ZOLT.INI"), dir / "zolt.ini");
+  EXPECT_EQ(ResolvePath(dir / "FOLLOWME.DAT"), dir / "FollowMe.DAT");
+  EXPECT_EQ(ResolveFileName(dir.Path(), "ZOLT.DAT"), dir / "ZOLT.DAT");  // missing: as given
+  std::string noSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  EXPECT_EQ(ResolveFileName(noSlash, "Zolt.Ini"), dir / "zolt.ini");
+}
+
+TEST(Files, ListsByMaskSortedRegularFilesOnly) {
+  test::TempDir dir;
+  for (const char* name : {"ZT960523.MEM", "zt960524.mem", "ZT96.MEMO", "A.MEM", "ZOLT.INI"})
+    Touch(dir / name);
+  Touch(dir / Sjis("メモ.MEM"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "DIR.MEM"));
+  EXPECT_EQ(ListFiles(dir.Path(), "*.MEM"),
+            (std::vector<std::string>{"A.MEM", "ZT960523.MEM", "zt960524.mem", Sjis("メモ.MEM")}));
+  EXPECT_EQ(ListFiles(dir.Path(), "ZT??????.mem"),
+            (std::vector<std::string>{"ZT960523.MEM", "zt960524.mem"}));
+  EXPECT_EQ(ListFiles(dir.Path(), Sjis("?モ.MEM")), std::vector<std::string>{Sjis("メモ.MEM")});
+  EXPECT_TRUE(ListFiles(dir / "missing", "*").empty());
+}
+
+TEST(Files, TimesExistenceAndDeletion) {
+  test::TempDir dir;
+  const std::string path = dir / Sjis("ZT在席.MEM");
+  EXPECT_FALSE(LastWriteTime(path));
+  EXPECT_FALSE(DeleteFileAt(path));
+  Touch(path);
+  EXPECT_TRUE(FileExists(path));
+  EXPECT_FALSE(FileExists(dir.Path()));
+  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  auto written = LastWriteTime(path);
+  ASSERT_TRUE(written);
+  EXPECT_LE(std::abs(*written - std::time(nullptr)), 5);
+  EXPECT_TRUE(DeleteFileAt(path));
+  EXPECT_FALSE(FileExists(path));
+}
+
+TEST(Files, ReplaceKeepsModeAndLinkAndLeavesNoTemporaryFile) {
+  test::TempDir dir;
+  const std::string path = dir / "ZOLT.DAT";
+  ASSERT_TRUE(ReplaceFile(path, "one", 0640));
+  EXPECT_EQ(ModeOf(path), 0640u);
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  ASSERT_TRUE(ReplaceFile(path, "two"));
+  EXPECT_EQ(ModeOf(path), 0604u);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "two");
+
+  const std::string link = dir / "link.dat";
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(ReplaceFile(link, "three"));
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "three");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ListFiles(dir.Path(), ".*"), std::vector<std::string>{});  // no temporary file
+  EXPECT_FALSE(ReplaceFile(dir / "missing/ZOLT.DAT", "x"));
+}
+
+TEST(Files, ReadWholeFileLimitsAndRefusesWhatIsNoFile) {
+  test::TempDir dir;
+  Touch(dir / "big", std::string(1000, 'b'));
+  std::string bytes = "old";
+  ASSERT_TRUE(ReadWholeFile(dir / "big", bytes, 10));
+  EXPECT_EQ(bytes, std::string(10, 'b'));
+  bytes = "old";
+  EXPECT_FALSE(ReadWholeFile(dir / "missing", bytes));
+  EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes));
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  EXPECT_FALSE(ReadWholeFile(dir / "fifo", bytes));  // returns instead of waiting for a writer
+  EXPECT_EQ(bytes, "old");
+}
+
+TEST(Files, AppendCreatesThenAppends) {
+  test::TempDir dir;
+  ASSERT_TRUE(AppendToFile(dir / "a.MEM", "1\r\n"));
+  ASSERT_TRUE(AppendToFile(dir / "a.MEM", "2\r\n"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir / "a.MEM", bytes));
+  EXPECT_EQ(bytes, "1\r\n2\r\n");
+  EXPECT_FALSE(AppendToFile(dir / "missing/a.MEM", "x"));
+}
+
+TEST(Files, NativePathsAreUtf8) {
+  EXPECT_EQ(NativePath(Sjis("/tmp/メモ.MEM")), "/tmp/メモ.MEM");
+  EXPECT_EQ(SjisPath("/tmp/メモ.MEM"), Sjis("/tmp/メモ.MEM"));
+}
+
+TEST(Files, ProgramDirFromEnvironment) {
+  test::TempDir dir;
+  const char* old = getenv("ZOLT_HOME");
+  std::string saved = old ? old : "";
+  std::string noSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  setenv("ZOLT_HOME", noSlash.c_str(), 1);
+  EXPECT_EQ(FindProgramDir(), dir.Path());
+  unsetenv("ZOLT_HOME");
+  // The test program's own directory is writable.
+  EXPECT_EQ(FindProgramDir(), std::string(ZOLT_BUILD_DIR) + "/");
+  if (old) setenv("ZOLT_HOME", saved.c_str(), 1);
+
+  SetProgramDir("/some/where");
+  EXPECT_EQ(ProgramDir(), "/some/where/");
+}
+
+}  // namespace
+}  // namespace zolt
+
+namespace zolt {
+namespace {
+
+TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
+  test::TempDir dir;
+  const std::string bin = dir / "bin";
+  ASSERT_TRUE(CreateDirectoryAt(bin));
+  const std::string probe = bin + "/program_dir_probe";
+  std::string program;
+  ASSERT_TRUE(ReadWholeFile(std::string(ZOLT_BUILD_DIR) + "/program_dir_probe", program));
+  ASSERT_TRUE(ReplaceFile(probe, program, 0755));
+  ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
+  if (access(bin.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+
+  std::string command = "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Path() + "cfg " + probe;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  char output[4096] = {};
+  std::size_t n = fread(output, 1, sizeof output - 1, pipe);
+  pclose(pipe);
+  chmod(bin.c_str(), 0755);
+  EXPECT_EQ(std::string(output, n), dir.Path() + "cfg/zolt/");
+  EXPECT_TRUE(DirectoryExists(dir.Path() + "cfg/zolt"));
+}
+
+}  // namespace
+}  // namespace zolt
