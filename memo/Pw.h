@@ -1,0 +1,62 @@
+// The password prompt with the visitors' memo: asks for the absence password when the bar is
+// interrupted, and keeps the memo log until a right password writes it to the day's file.
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zolt {
+
+class TPasswordDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TPasswordDlg(QWidget* parent = nullptr);
+  ~TPasswordDlg() override;
+
+  // "開始時刻 " + T, each time the bar is shown.
+  void AddStartLine();
+  // Before the prompt: the Password field emptied, then "================",
+  // T + " メッセージ " + N and ">" added to the memo.
+  void PreparePrompt(int interruptCount);
+  // Shows the dialog modally; returns the text of Password when it closes (Shift-JIS).
+  std::string RunPrompt();
+  // After a right password: "終了時刻 " + T and " " added, the day's memo file written and
+  // the memo emptied. When the file cannot be written the error text goes to the standard
+  // error box, every line stays in the memo (the next right password writes it) and the
+  // result is false.
+  bool CompleteWithRightPassword(const std::string& memoDir);
+  // The memo's lines as displayed (a wrapped line gives several), Shift-JIS.
+  std::vector<std::string> MemoLines() const;
+
+  void FormActivate();
+  void FormClose();
+  void CancelBtnClick();
+  void BtnMemoClick();
+
+  QLabel* Label1;
+  QLineEdit* Password;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QPushButton* BtnMemo;
+  QPlainTextEdit* Memo1;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void AppendMemoLine(const std::string& sjisLine);
+  bool closing_ = false;
+};
+
+// The program's password dialog (set by its constructor; null before and after).
+TPasswordDlg* PasswordDlg();
+
+}  // namespace zolt
