@@ -1,0 +1,34 @@
+// The date line is composed when an absence starts and after midnight; these measure one call.
+#include "bar/date_line.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+zolt::LocalDateTime Day(int year, int month, int day) {
+  zolt::LocalDateTime t;
+  t.year = year;
+  t.month = month;
+  t.day = day;
+  return t;
+}
+
+void BM_DateLineTextInTable(benchmark::State& state) {
+  const zolt::LocalDateTime date = Day(2004, 7, 20);
+  for (auto _ : state) benchmark::DoNotOptimize(zolt::DateLineText(date));
+}
+BENCHMARK(BM_DateLineTextInTable);
+
+void BM_DateLineTextOutsideTable(benchmark::State& state) {
+  const zolt::LocalDateTime date = Day(2026, 12, 20);
+  for (auto _ : state) benchmark::DoNotOptimize(zolt::DateLineText(date));
+}
+BENCHMARK(BM_DateLineTextOutsideTable);
+
+// With the real clock, as the bar calls it.
+void BM_DateLineTextNow(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(zolt::DateLineText());
+}
+BENCHMARK(BM_DateLineTextNow);
+
+}  // namespace
