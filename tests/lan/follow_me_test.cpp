@@ -1,0 +1,208 @@
+// Updating the own line of the presence file and reading it back.
+#include "lan/follow_me.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "lan/presence_dir.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+using namespace std::string_literals;
+using testing::MessageRecorder;
+using testing::PresenceDir;
+
+TEST(UpdateFollowMe, AppendsAfterAnotherHandleThenReplacesInPlace) {
+  PresenceDir dir;
+  dir.Write("SYS:ROSTER #01\r\n");
+  UpdateFollowMe("AB", dir.File(), Sjis("在席"), true);
+  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + Sjis("在席") + "\r\n");
+  UpdateFollowMe("AB", dir.File(), Sjis("食堂") + "@ 9:05", true);
+  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "@ 9:05\r\n");
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), Sjis("食堂") + "@ 9:05");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});  // no lock or temp left
+}
+
+TEST(UpdateFollowMe, TheSettingsRecordNamesHandleAndFile) {
+  PresenceDir dir;
+  dir.Write("SYS:ROSTER #01\r\n");
+  Settings settings;
+  settings.HandleName = "KATO";
+  settings.FollowMeFile = dir.File();
+  UpdateFollowMe(settings, Sjis("休止"), false);
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "KATO"), Sjis("休止"));
+}
+
+TEST(UpdateFollowMe, RewritesOtherLinesByTheReadingRule) {
+  struct Case {
+    const char* what;
+    std::string before;
+    std::string after;
+  };
+  const std::string longLine = "X:" + std::string(298, 'y');
+  const Case cases[] = {
+      {"line of ABC is not the line of AB", "ABC:1\r\nAB:2\r\nAB:3\r\n",
+       "ABC:1\r\nAB:new\r\nAB:3\r\n"},
+      {"LF-only and lone CR line ends become CR LF", "P:1\nQ:2\rR:3",
+       "P:1\r\nQ:2\r\nR:3\r\nAB:new\r\n"},
+      {"a 300-byte line is written back as its first 255 bytes", longLine + "\r\n",
+       longLine.substr(0, 255) + "\r\nAB:new\r\n"},
+      {"lines without colon, NULs and lone lead bytes are kept",
+       "no colon\r\n\0\0:\x81\r\n\r\n\xFC"s, "no colon\r\n\0\0:\x81\r\n\r\n\xFC\r\nAB:new\r\n"s},
+      {"bytes after a Ctrl-Z are kept behind the lines",
+       "P:1\r\n\x1A"
+       "AB:hidden\r\ntail",
+       "P:1\r\nAB:new\r\n\x1A"
+       "AB:hidden\r\ntail"},
+      {"a Ctrl-Z right after a line keeps the tail too", "P:1\x1Ajunk",
+       "P:1\r\nAB:new\r\n\x1Ajunk"},
+      {"a lone end-of-file byte at the end is dropped", "P:1\r\n\x1A", "P:1\r\nAB:new\r\n"},
+  };
+  for (const Case& c : cases) {
+    PresenceDir dir;
+    dir.Write(c.before);
+    MessageRecorder messages;
+    UpdateFollowMe("AB", dir.File(), "new", true);
+    EXPECT_EQ(dir.Read(), c.after) << c.what;
+    EXPECT_TRUE(messages.shown.empty()) << c.what;
+  }
+}
+
+TEST(UpdateFollowMe, OwnLineIsCutTo255Bytes) {
+  PresenceDir dir;
+  dir.Write("SYS:ROSTER #01\r\n");
+  UpdateFollowMe("AB", dir.File(), std::string(400, 's'), true);
+  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + std::string(252, 's') + "\r\n");
+}
+
+TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
+  struct Case {
+    const char* what;
+    bool fileExists;
+    std::string bytes;
+    std::string handle;
+  };
+  const Case cases[] = {
+      {"missing file", false, "", "AB"},
+      {"empty file", true, "", "AB"},
+      {"file with no lines before its Ctrl-Z", true,
+       "\x1A"
+       "AB:x\r\n",
+       "AB"},
+      {"empty handle", true, "SYS:ROSTER #01\r\n", ""},
+      {"handle of blanks", true, "SYS:ROSTER #01\r\n", "  "},
+      {"handle of full-width blanks", true, "SYS:ROSTER #01\r\n", "\x81\x40\x81\x40"},
+      {"handle with a line end", true, "SYS:ROSTER #01\r\n", "A\rB"},
+  };
+  for (const Case& c : cases) {
+    for (bool showErrors : {true, false}) {
+      PresenceDir dir;
+      if (c.fileExists) dir.Write(c.bytes);
+      MessageRecorder messages;
+      UpdateFollowMe(c.handle, dir.File(), Sjis("在席"), showErrors);
+      EXPECT_EQ(messages.shown, showErrors ? std::vector<std::string>{FollowMeErrorText()}
+                                           : std::vector<std::string>{})
+          << c.what;
+      EXPECT_EQ(dir.Names(), c.fileExists ? std::vector<std::string>{"FOLLOWME.DAT"}
+                                          : std::vector<std::string>{})
+          << c.what;
+      if (c.fileExists) {
+        EXPECT_EQ(dir.Read(), c.bytes) << c.what;
+      }
+    }
+  }
+}
+
+TEST(UpdateFollowMe, MessageTextHasThreeLinesSeparatedByCr) {
+  const std::string& text = FollowMeErrorText();
+  EXPECT_EQ(Utf8FromSjis(text),
+            "フォローミーファイルが正しく設定されていません\r"
+            "ＬＡＮボタン｜基本設定｜フォローミーＤＩＲ\r"
+            "で正しく設定してください");
+  EXPECT_EQ(text.find('?'), std::string::npos);  // every character had a CP932 form
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+}
+
+TEST(UpdateFollowMe, KeepsThePermissionsOfTheFile) {
+  PresenceDir dir;
+  dir.Write("SYS:ROSTER #01\r\n");
+  ASSERT_EQ(chmod(dir.File().c_str(), 0660), 0);
+  UpdateFollowMe("AB", dir.File(), "x", true);
+  struct stat st;
+  ASSERT_EQ(stat(dir.File().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "x");
+}
+
+TEST(UpdateFollowMe, FindsTheFileWithoutRegardToCase) {
+  PresenceDir dir;
+  dir.Write("SYS:ROSTER #01\r\n", "FOLLOWME.DAT");
+  UpdateFollowMe("AB", dir.File("FollowMe.DAT"), "x", true);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
+  EXPECT_EQ(ReadOwnFollowMe(dir.File("followme.dat"), "AB"), "x");
+}
+
+TEST(UpdateFollowMe, LargeFileOfGarbageKeepsEveryLine) {
+  PresenceDir dir;
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) {
+    bytes += "H" + std::to_string(i) + ":" + std::string(1, char(i % 256)) + "\x81\x40\r\n";
+  }
+  // Every byte value but Ctrl-Z, which ends the text (a case of its own above).
+  std::string clean;
+  for (char c : bytes) clean += (c == '\x1A') ? 'z' : c;
+  dir.Write(clean);
+  const TextLines before = SplitTextLines(clean);
+
+  UpdateFollowMe("H9999", dir.File(), "moved", true);
+  UpdateFollowMe("NEW", dir.File(), "added", true);
+  TextLines after = SplitTextLines(dir.Read());
+  ASSERT_EQ(after.size(), before.size() + 1);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (before[i].rfind("H9999:", 0) == 0) {
+      EXPECT_EQ(after[i], "H9999:moved");
+    } else {
+      ASSERT_EQ(after[i], before[i]) << "line " << i;
+    }
+  }
+  EXPECT_EQ(after.back(), "NEW:added");
+}
+
+TEST(ReadOwnFollowMe, EmptyWhenThereIsNothingToRead) {
+  PresenceDir dir;
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");  // missing
+  EXPECT_EQ(ReadOwnFollowMe(dir.Dir(), "AB"), "");   // a directory
+  dir.Write("");
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");
+  dir.Write(":status\r\nABC:x\r\n");
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), ""), "");
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");
+  dir.Write("X:" + std::string(300, 'a') + "\r\nAB:" + std::string(300, 'b'));
+  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), std::string(252, 'b'));
+}
+
+TEST(WritePresenceLine, RemoteChangeAppendsToAnEmptyFileAndReportsTheLine) {
+  PresenceDir dir;
+  dir.Write("");
+  PresenceWriteOptions options;
+  options.refuseEmptyFile = false;
+  TextLines lines;
+  std::size_t index = kNoPresenceLine;
+  EXPECT_EQ(WritePresenceLine(dir.File(), "AB", "AB:x", options, &lines, &index),
+            PresenceWriteResult::Written);
+  EXPECT_EQ(dir.Read(), "AB:x\r\n");
+  EXPECT_EQ(lines, TextLines{"AB:x"});
+  EXPECT_EQ(index, 0u);
+
+  EXPECT_EQ(WritePresenceLine(dir.File("OTHER.DAT"), "AB", "AB:x", options),
+            PresenceWriteResult::Missing);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("OTHER.DAT")));
+}
+
+}  // namespace
+}  // namespace zolt
