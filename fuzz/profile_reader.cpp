@@ -1,0 +1,59 @@
+// The private-profile reader and writer on arbitrary file bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/profile_file.h"
+#include "platform/sjis.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+std::string ExpectedValue(std::string value) {
+  value = value.substr(0, value.find_first_of("\r\n"));
+  std::size_t first = value.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
+  return zolt::CutBytes(value, 255);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  zolt::ProfileFile file("");
+  file.LoadBytes(bytes);
+
+  // Written back unchanged, the file reads as the same lines.
+  zolt::ProfileFile again("");
+  again.LoadBytes(file.ToBytes());
+  Check(again.Lines() == file.Lines());
+
+  // Keys named by the input itself: any answer, never a crash, never more than 255 bytes.
+  std::size_t half = size / 2;
+  std::string section = bytes.substr(0, std::min<std::size_t>(half, 12));
+  std::string key = bytes.substr(half, 12);
+  Check(file.ReadString(section, key, "").size() <= 255);
+  file.ReadInteger(section, key, 0);
+
+  int32_t number;
+  if (zolt::ParseProfileInteger(bytes, number)) {
+    int32_t back;
+    Check(zolt::ParseProfileInteger(std::to_string(number), back) && back == number);
+  }
+
+  // A value written is read back trimmed, on one line, cut to 255 bytes; a save keeps it.
+  std::string value = bytes.substr(half);
+  file.WriteString("Fuzz", "Key", value);
+  file.WriteInteger("fuzz", "Number", int32_t(size));
+  Check(file.ReadString("FUZZ", "key", "?") == ExpectedValue(value));
+  zolt::ProfileFile saved("");
+  saved.LoadBytes(file.ToBytes());
+  Check(saved.ReadString("Fuzz", "Key", "?") == ExpectedValue(value));
+  Check(saved.ReadInteger("Fuzz", "Number", -1) == int32_t(size));
+  return 0;
+}
