@@ -84,6 +84,21 @@ std::string_view TwoByteAt(const SjisText& text, int i) {
   return std::string_view(text).substr(static_cast<std::size_t>(i) * 2, 2);
 }
 
+// Full-width digits of value, with a full-width minus in front of a negative one.
+SjisText FullWidthDigits(long long value) {
+  static const SjisText digits = Sjis("０１２３４５６７８９");
+  static const SjisText minus = Sjis("－");
+  const bool negative = value < 0;
+  SjisText result;
+  do {
+    const long long digit = value % 10;
+    result.insert(0, TwoByteAt(digits, static_cast<int>(negative ? -digit : digit)));
+    value /= 10;
+  } while (value != 0);
+  if (negative) result.insert(0, minus);
+  return result;
+}
+
 }  // namespace
 
 const SjisText& RokuyoInitials() {
@@ -150,19 +165,7 @@ SjisText RokuyoOfDay(int year, int month, int day) {
 }
 
 SjisText FullWidthNumber(int n) {
-  static const SjisText digits = Sjis("０１２３４５６７８９");
-  static const SjisText minus = Sjis("－");
-  // Widened so that the most negative int has a magnitude too.
-  long long value = n;
-  const bool negative = value < 0;
-  if (negative) value = -value;
-  SjisText result;
-  do {
-    result.insert(0, TwoByteAt(digits, static_cast<int>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  if (negative) result.insert(0, minus);
-  return result;
+  return FullWidthDigits(n);
 }
 
 SjisText EraYearText(int year, int month, int day) {
@@ -188,8 +191,8 @@ SjisText EraYearText(int year, int month, int day) {
     if (onOrAfter) break;
     ++i;
   }
-  const int eraYear = year - kEras[i].year + 1;
-  return names[i] + (eraYear == 1 ? firstYear : FullWidthNumber(eraYear) + yearMark);
+  const long long eraYear = static_cast<long long>(year) - kEras[i].year + 1;
+  return names[i] + (eraYear == 1 ? firstYear : FullWidthDigits(eraYear) + yearMark);
 }
 
 SjisText DateLineText(const LocalDateTime& date) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -382,9 +383,13 @@ TEST(FullWidthNumber, WritesFullWidthDigitsWithoutLeadingZeros) {
   struct Case {
     int n;
     const char* text;
-  } cases[] = {
-      {0, "０"},   {7, "７"}, {10, "１０"}, {2026, "２０２６"}, {1000000, "１００００００"},
-      {-5, "－５"}};
+  } cases[] = {{0, "０"},
+               {7, "７"},
+               {10, "１０"},
+               {2026, "２０２６"},
+               {1000000, "１００００００"},
+               {-5, "－５"},
+               {INT_MIN, "－２１４７４８３６４８"}};
   for (const Case& c : cases) EXPECT_EQ(Utf8FromSjis(FullWidthNumber(c.n)), c.text) << c.n;
   EXPECT_EQ(FullWidthNumber(31).size(), 4u);
 }
