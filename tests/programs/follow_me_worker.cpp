@@ -1,0 +1,36 @@
+// Writes its own presence line many times, as one PC of a busy LAN does, and checks after
+// each write that its line holds what it wrote: another writer working from a stale copy
+// of the file would put an older status back.
+//   follow_me_worker FILE HANDLE COUNT
+// Exit 0 when all went well, 2 when an update failed, 3 when the own line was overwritten.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "lan/follow_me.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT\n");
+    return 1;
+  }
+  const std::string file = argv[1];
+  const std::string handle = argv[2];
+  const int count = std::atoi(argv[3]);
+  for (int n = 0; n < count; ++n) {
+    const std::string status = std::to_string(n);
+    zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status);
+    if (result != zolt::PresenceWriteResult::Written) {
+      std::fprintf(stderr, "%s: update %d failed (%d)\n", handle.c_str(), n,
+                   static_cast<int>(result));
+      return 2;
+    }
+    const std::string readBack = zolt::ReadOwnFollowMe(file, handle);
+    if (readBack != status) {
+      std::fprintf(stderr, "%s: wrote %s, read back \"%s\"\n", handle.c_str(), status.c_str(),
+                   readBack.c_str());
+      return 3;
+    }
+  }
+  return 0;
+}
