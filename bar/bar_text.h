@@ -1,0 +1,71 @@
+// The bar's text and the geometry rules of the bar and its clock box, apart from measuring.
+#pragma once
+
+#include <QRect>
+#include <functional>
+#include <string>
+
+#include "main/absence_params.h"
+
+namespace zolt {
+
+// The text shown when the absence has no destination.
+const std::string& CreditLine();
+// "日付表示": the destination that shows the date line.
+const std::string& DateLineDestination();
+// "RETURN  AT": the label over the clock box when it shows the return time.
+const std::string& ReturnAtLabel();
+
+struct ComposedText {
+  std::string barText;  // at most 255 bytes
+  bool dateLineShown = false;
+};
+// The credit line, the date line, a "$" destination alone, or header + destination + footer.
+ComposedText ComposeBarText(const AbsenceParams& params,
+                            const std::function<std::string()>& dateLine);
+
+struct ClockText {
+  std::string text;  // at most 5 bytes
+  bool returnLabel = false;
+};
+// The return time under "RETURN  AT" when the return display is on and the saver did not
+// start the absence; the current minute otherwise.
+ClockText GetClockText(const AbsenceParams& params, const std::string& minuteText);
+
+// Where the parts of the bar stand, in Panel1 coordinates.
+struct BarLayout {
+  int width = 0;  // Panel1
+  int height = 0;
+  QRect paintBox1;  // surface of the bar text
+  QRect panel2;     // clock box
+  QRect panel3;     // "RETURN  AT" label
+  int clockLeft = 5;
+  int colonLeft = 0;
+  int minuteLeft = 0;
+};
+
+// Panel1's size from the measured texts: height text + 30; width clock text + text with a
+// full-width space + 30.
+int BarHeight(int barTextHeight);
+int BarWidth(int clockTextWidth, int barTextWithSpaceWidth);
+// PaintBox1 at (8, 8), 16 smaller than Panel1.
+QRect PaintBox1Rect(int panelWidth, int panelHeight);
+
+// The label across the upper edge of the clock box (its left is set by PlaceClockBox).
+QRect LabelRect(int panel2Top, int labelTextWidth, int labelTextHeight, int oldLabelHeight);
+// Top 12, height Panel1's - 24.
+int ClockBoxTop();
+int ClockBoxHeight(int panelHeight);
+// Width from the clock text (+24 italic, +20 upright), at the right end of the bar; the label
+// centred over it.
+void PlaceClockBox(BarLayout& layout, int clockTextWidth, bool italic);
+// The digits start 3 pixels further left with an italic font.
+int ClockLeft(bool italic);
+
+// Lowers size one point at a time while tooBig(size) holds, never below minSize (a size
+// already below it is left alone).
+int ShrinkFontSize(int size, int minSize, const std::function<bool(int)>& tooBig);
+inline constexpr int kMinBarFontPoints = 6;
+inline constexpr int kMinClockFontPoints = 4;
+
+}  // namespace zolt

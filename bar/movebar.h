@@ -1,0 +1,118 @@
+// TForm2 (unit movebar): the full-screen away window with the travelling bar.
+//
+// The window covers the whole X screen (every monitor) in the window colour; the bar
+// (Panel1) is a native child window of its own that travels on the primary monitor. Moving
+// it is a plain window move that the X server does with a copy: the bar's content is drawn
+// once per change into a cached image, and a tick without a change redraws at most the
+// colon of the clock.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "bar/bar_look.h"
+#include "bar/bar_motion.h"
+#include "bar/bar_text.h"
+#include "main/absence_params.h"
+
+class QEventLoop;
+class QPushButton;
+
+namespace zolt {
+
+class BarPanel;
+
+class TForm2 : public QWidget {
+  Q_OBJECT
+ public:
+  // Created once at program start, hidden.
+  explicit TForm2(QWidget* parent = nullptr);
+  ~TForm2() override;
+
+  // The look of the next absence (window colour, fonts, bar and clock colours, bevel).
+  void ApplyLook(const BarLook& look);
+  // Shows the bar modally (own event loop) until it closes; reads and writes params.
+  void ShowModal(AbsenceParams& params);
+  BarState& State() { return state_; }
+
+  // --- handlers of the window -----------------------------------------------------------
+  void FormShow();
+  void FormClose();
+  void InterruptBar();
+  void Timer1Timer();
+
+  // --- renderer operations ----------------------------------------------------------------
+  void ComposeBarText();
+  std::string GetClockText();
+  int SizeBar(bool repaint);
+  void DrawBarText();
+  void LayoutClock();
+  void DrawClock();
+
+  // The bar as it looks now (cached content with the colon), in Panel1's size.
+  QImage BarPicture() const;
+  // Where Panel1 stands in the window, and the primary monitor's area in the window.
+  QRect Panel1Geometry() const;
+  QRect TravelArea() const;
+  const BarLayout& Layout() const { return layout_; }
+  const QFont& BarFont() const { return barFont_; }
+  const QFont& ClockFont() const { return clockFont_; }
+  bool Panel3Visible() const { return panel3Visible_; }
+  bool IsTimerActive() const { return Timer1.isActive(); }
+  // The dots the shooting stars have left on the window's surface (window coordinates).
+  const std::vector<QPoint>& StarTrail() const { return starTrail_; }
+
+  // Called after every tick (tick statistics of the test program and the benchmark).
+  void SetTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
+
+  QTimer Timer1;
+  QPushButton* Button1 = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormMouseDown();
+  void FormMouseMove(int x, int y);
+  void FormKeyPress(QKeyEvent* event);
+  void SetTopmost(bool topmost);
+  void MovePanel1();
+  void RenderBar();
+  void DrawColon();
+  void StarTick();
+  void UpdateFromPresenceFile();
+  void CloseBar();
+  int ScreenWidth() const;
+  int ScreenHeight() const;
+
+  BarState state_;
+  BarLook look_;
+  AbsenceParams* params_ = nullptr;
+  QFont barFont_;
+  QFont clockFont_;
+  QFont labelFont_;
+  BarLayout layout_;
+  bool panel3Visible_ = false;
+  bool clockShown_ = false;  // PaintBox2 visible
+  QImage barImage_;          // Panel1 without the colon
+  QRect colonRect_;          // in Panel1 coordinates
+  QColor colonColor_;
+  std::vector<QPoint> starTrail_;
+  BarPanel* panel1_ = nullptr;
+  QEventLoop* modalLoop_ = nullptr;
+  std::function<void()> tickObserver_;
+};
+
+// The program's bar window (set by its constructor; null before and after).
+TForm2* Form2();
+
+}  // namespace zolt
