@@ -48,12 +48,12 @@ class TPasswordDlg : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:
   void AppendMemoLine(const std::string& sjisLine);
-  bool closing_ = false;
+  void CentreOnScreen();
 };
 
 // The program's password dialog (set by its constructor; null before and after).

@@ -1,0 +1,136 @@
+#include "bar/Picload.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+TBtnRightDlg* g_btnRightDlg = nullptr;
+
+QString FileSystemName(const std::string& sjisPath) {
+  return QFile::decodeName(QByteArray::fromStdString(NativePath(sjisPath)));
+}
+
+std::string SjisFromFileSystemName(const QString& name) {
+  return SjisPath(QFile::encodeName(name).toStdString());
+}
+
+}  // namespace
+
+TBtnRightDlg* BtnRightDlg() {
+  return g_btnRightDlg;
+}
+
+TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
+  static const QString caption = QString::fromUtf8("パターンの読み込み");
+  static const QString chooseText = QString::fromUtf8("選択(&S)");
+  static const QString filter = QString::fromUtf8("ビットマップファイル (*.bmp)");
+  setWindowTitle(caption);
+  setObjectName("BtnRightDlg");
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName("Bevel1");
+  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Bevel1->setGeometry(7, 12, 341, 95);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setGeometry(12, 19, 329, 81);
+  // At its own size from the top left; the label cuts it at its edges.
+  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Image1->setScaledContents(false);
+
+  PicLoadBtn1 = new QPushButton(chooseText, this);
+  PicLoadBtn1->setObjectName("PicLoadBtn1");
+  PicLoadBtn1->setGeometry(367, 12, 89, 33);
+  PicLoadBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  PicLoadBtn1->setAutoDefault(false);
+
+  OKBtn = new QPushButton("OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setGeometry(367, 53, 89, 33);
+  OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  OKBtn->setDefault(true);
+
+  CancelBtn = new QPushButton("Cancel", this);
+  CancelBtn->setObjectName("CancelBtn");
+  CancelBtn->setGeometry(367, 91, 89, 33);
+  CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+  OpenDialog1 = new QFileDialog(this);
+  OpenDialog1->setObjectName("OpenDialog1");
+  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog1->setNameFilter(filter);
+  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+
+  connect(PicLoadBtn1, &QPushButton::clicked, this, &TBtnRightDlg::PicLoadBtn1Click);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  setFixedSize(465, 136);
+  g_btnRightDlg = this;
+}
+
+TBtnRightDlg::~TBtnRightDlg() {
+  if (g_btnRightDlg == this) g_btnRightDlg = nullptr;
+}
+
+bool TBtnRightDlg::LoadPicture(const std::string& path) {
+  QPixmap picture;
+  // The kind of picture follows the file's extension; a relative name is taken from the
+  // current directory.
+  if (path.empty() || !picture.load(FileSystemName(ResolvePath(path)))) {
+    Image1->clear();
+    return false;
+  }
+  Image1->setPixmap(picture);
+  return true;
+}
+
+void TBtnRightDlg::FormShow() {
+  LoadPicture(fileName_);
+}
+
+void TBtnRightDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FormShow();
+}
+
+void TBtnRightDlg::PicLoadBtn1Click() {
+  OpenDialog1->setDirectory(FileSystemName(startDir_));
+  if (OpenDialog1->exec() != QDialog::Accepted) return;
+  const QStringList chosen = OpenDialog1->selectedFiles();
+  if (chosen.isEmpty()) return;
+  fileName_ = SjisFromFileSystemName(chosen.first());
+  if (!LoadPicture(fileName_)) {
+    static const std::string message =
+        Sjis("指定されたファイルから") + "\r" + Sjis("模様画像を読み込むことは出来ませんでした");
+    ShowMessage(message);
+  }
+}
+
+bool ChoosePatternFile(TBtnRightDlg& chooser, const std::string& startDir,
+                       std::string& patternFile) {
+  chooser.SetStartDir(startDir);
+  chooser.SetFileName(patternFile);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) chooser.move(screen->geometry().center() - chooser.rect().center());
+  if (chooser.exec() != QDialog::Accepted) return false;
+  patternFile = chooser.FileName();
+  return true;
+}
+
+}  // namespace zolt

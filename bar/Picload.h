@@ -1,0 +1,53 @@
+// The pattern chooser: shows a bitmap at its own size and lets the user pick another one.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace zolt {
+
+class TBtnRightDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TBtnRightDlg(QWidget* parent = nullptr);
+  ~TBtnRightDlg() override;
+
+  // The two texts handed over by the settings dialog (Shift-JIS paths).
+  void SetStartDir(const std::string& dir) { startDir_ = dir; }
+  const std::string& StartDir() const { return startDir_; }
+  void SetFileName(const std::string& name) { fileName_ = name; }
+  const std::string& FileName() const { return fileName_; }
+
+  void FormShow();
+  void PicLoadBtn1Click();
+
+  QFrame* Bevel1;
+  QLabel* Image1;
+  QPushButton* PicLoadBtn1;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QFileDialog* OpenDialog1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool LoadPicture(const std::string& path);
+  std::string startDir_;
+  std::string fileName_;
+};
+
+// The chooser created at program start (null before and after).
+TBtnRightDlg* BtnRightDlg();
+
+// Opens the chooser at startDir with patternFile; with OK patternFile becomes the chosen
+// name and the result is true, with Cancel patternFile stays as it was.
+bool ChoosePatternFile(TBtnRightDlg& chooser, const std::string& startDir,
+                       std::string& patternFile);
+
+}  // namespace zolt

@@ -1,0 +1,221 @@
+#include "memo/Pw.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "memo/memo_file.h"
+#include "platform/Cursor.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/regional.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+TPasswordDlg* g_passwordDlg = nullptr;
+
+constexpr int kClientWidth = 306;
+constexpr int kPromptHeight = 94;
+
+// What a displayed line holds of its block, without the line separator a Shift+Enter makes.
+QString DisplayedLineText(const QString& blockText, const QTextLine& line) {
+  QString text = blockText.mid(line.textStart(), line.textLength());
+  text.remove(QChar::LineSeparator);
+  text.remove(QChar::ParagraphSeparator);
+  return text;
+}
+
+}  // namespace
+
+TPasswordDlg* PasswordDlg() {
+  return g_passwordDlg;
+}
+
+TPasswordDlg::TPasswordDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint) {
+  static const QString caption = QString::fromUtf8("パスワード＆メモ");
+  setWindowTitle(caption);
+  setObjectName("PasswordDlg");
+
+  Label1 = new QLabel("Enter password:", this);
+  Label1->setObjectName("Label1");
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->move(8, 8);
+  Label1->adjustSize();
+
+  Password = new QLineEdit(this);
+  Password->setObjectName("Password");
+  Password->setGeometry(8, 27, 285, 20);
+  Password->setMaxLength(8);
+  Password->setEchoMode(QLineEdit::Password);
+  Password->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+  OKBtn = new QPushButton("OK", this);
+  OKBtn->setObjectName("OKBtn");
+  OKBtn->setGeometry(7, 59, 72, 27);
+  OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  OKBtn->setDefault(true);
+
+  CancelBtn = new QPushButton("Cancel", this);
+  CancelBtn->setObjectName("CancelBtn");
+  CancelBtn->setGeometry(111, 59, 72, 27);
+  CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+  BtnMemo = new QPushButton("MEMO", this);
+  BtnMemo->setObjectName("BtnMemo");
+  BtnMemo->setGeometry(215, 59, 72, 26);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(7, 104, 293, 189);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  Memo1->setTabChangesFocus(false);
+  QFont memoFont(QString::fromUtf8("ＭＳ ゴシック"));
+  memoFont.setPixelSize(15);
+  memoFont.setBold(true);
+  Memo1->setFont(memoFont);
+  // The wrap width follows the viewport; lay it out now so that the lines read back before
+  // the first showing are the lines the memo will display.
+  QResizeEvent resize(Memo1->size(), QSize());
+  QCoreApplication::sendEvent(Memo1, &resize);
+
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);
+  connect(BtnMemo, &QPushButton::clicked, this, &TPasswordDlg::BtnMemoClick);
+
+  setFixedSize(kClientWidth, kPromptHeight);
+  Password->setFocus();
+  g_passwordDlg = this;
+}
+
+TPasswordDlg::~TPasswordDlg() {
+  if (g_passwordDlg == this) g_passwordDlg = nullptr;
+}
+
+void TPasswordDlg::AppendMemoLine(const std::string& sjisLine) {
+  Memo1->appendPlainText(QStringFromSjis(sjisLine));
+}
+
+void TPasswordDlg::AddStartLine() {
+  static const std::string start = Sjis("開始時刻 ");
+  AppendMemoLine(start + LongTimeText(Now()));
+}
+
+void TPasswordDlg::PreparePrompt(int interruptCount) {
+  static const std::string message = Sjis(" メッセージ ");
+  Password->clear();
+  AppendMemoLine("================");
+  AppendMemoLine(LongTimeText(Now()) + message + std::to_string(interruptCount));
+  AppendMemoLine(">");
+}
+
+void TPasswordDlg::CentreOnScreen() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect area = screen->geometry();
+  QRect frame = frameGeometry();
+  move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+std::string TPasswordDlg::RunPrompt() {
+  CentreOnScreen();
+  exec();
+  return SjisFromQString(Password->text());
+}
+
+bool TPasswordDlg::CompleteWithRightPassword(const std::string& memoDir) {
+  static const std::string end = Sjis("終了時刻 ");
+  AppendMemoLine(end + LongTimeText(Now()));
+  AppendMemoLine(" ");
+  std::string errorText;
+  if (!AppendMemoBlock(MemoFilePath(memoDir, Now()), MemoLines(), errorText)) {
+    ShowMessage(errorText);
+    return false;
+  }
+  Memo1->clear();
+  return true;
+}
+
+std::vector<std::string> TPasswordDlg::MemoLines() const {
+  std::vector<std::string> lines;
+  QTextDocument* document = Memo1->document();
+  if (document->isEmpty()) return lines;
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (layout) layout->ensureBlockLayout(block);
+    const QString text = block.text();
+    QTextLayout* blockLayout = block.layout();
+    if (!blockLayout || blockLayout->lineCount() == 0) {
+      lines.push_back(SjisFromQString(text));
+      continue;
+    }
+    for (int i = 0; i < blockLayout->lineCount(); ++i) {
+      lines.push_back(SjisFromQString(DisplayedLineText(text, blockLayout->lineAt(i))));
+    }
+  }
+  return lines;
+}
+
+bool TPasswordDlg::event(QEvent* e) {
+  bool handled = QDialog::event(e);
+  if (e->type() == QEvent::WindowActivate) FormActivate();
+  return handled;
+}
+
+void TPasswordDlg::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  raise();
+  activateWindow();
+  Password->setFocus();
+}
+
+void TPasswordDlg::FormActivate() {
+  while (ShowCursor(true) < 0) {
+  }
+  const QPoint onOk = OKBtn->mapToGlobal(QPoint(20, 10));
+  SetCursorPos(onOk.x(), onOk.y());
+  OKBtn->setFocus();
+  Password->setFocus();
+}
+
+void TPasswordDlg::FormClose() {
+  while (ShowCursor(false) >= 0) {
+  }
+}
+
+void TPasswordDlg::done(int result) {
+  // Esc and a window close count as Cancel: the field is emptied as by the Cancel button.
+  if (result == QDialog::Rejected) Password->clear();
+  if (isVisible()) FormClose();
+  QDialog::done(result);
+}
+
+void TPasswordDlg::CancelBtnClick() {
+  Password->clear();
+  reject();
+}
+
+void TPasswordDlg::BtnMemoClick() {
+  setFixedSize(kClientWidth, Memo1->y() + Memo1->height() + 16);
+  BtnMemo->setEnabled(false);
+  Memo1->setFocus();
+}
+
+}  // namespace zolt
