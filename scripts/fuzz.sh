@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZOLT_LOGIC_ONLY=ON -DZOLT_FUZZ=ON -DZOLT_BENCH=OFF >/dev/null
-cmake --build build-fuzz
+cmake --build build-fuzz >build-fuzz/build.log 2>&1 || { tail -n 40 build-fuzz/build.log; exit 1; }
 status=0
 for target in build-fuzz/fuzz_*; do
   [ -x "$target" ] || continue
