@@ -194,7 +194,9 @@ void ReadKey(const ProfileFile& file, std::size_t index, const WindowGeometry& g
       k.boolean(v) = file.ReadBool(k.section, k.key, k.intDefault != 0);
       return;
     case Kind::Text:
-      k.text(v) = CutBytes(file.ReadString(k.section, k.key, TextDefault(index)), k.maxBytes);
+      // Whole characters only: a handle ending in half a character would take the ":" after it
+      // in a presence line for its second byte.
+      k.text(v) = CutWholeChars(file.ReadString(k.section, k.key, TextDefault(index)), k.maxBytes);
       return;
   }
 }

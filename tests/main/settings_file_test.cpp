@@ -167,6 +167,18 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadKeyByKey) {
   EXPECT_EQ(loaded.Left, -15);
 }
 
+TEST_F(SettingsFileTest, HandleIsCutToEightBytesOfWholeCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ABCDEFGHIJ", "ABCDEFGH"},
+      {Sjis("やまだたろう"), Sjis("やまだた")},
+      {"A" + Sjis("やまだたろう"), "A" + Sjis("やまだ")},
+  };
+  for (const auto& [stored, handle] : cases) {
+    dir_.Write("ZOLT.INI", "[LAN]\r\nHandleName=" + stored + "\r\n");
+    EXPECT_EQ(Load().settings.HandleName, handle);
+  }
+}
+
 TEST_F(SettingsFileTest, StartDelayBelowOneCountsAsMissing) {
   for (const char* value : {"0", "-5", "65536"}) {
     dir_.Write("ZOLT.INI", std::string("[Saver]\r\nStartDelay=") + value + "\r\n");
