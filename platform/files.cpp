@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -74,6 +75,23 @@ bool MatchMask(std::string_view mask, std::string_view name) {
   }
   while (m < mask.size() && mask[m] == '*') ++m;
   return m == mask.size();
+}
+
+// The process's file-creation mask, read without changing it (umask() would, for a moment, for
+// every thread).
+mode_t CurrentUmask() {
+  if (FILE* file = fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (fgets(line, sizeof line, file)) {
+      unsigned mask;
+      if (sscanf(line, "Umask: %o", &mask) == 1) {
+        fclose(file);
+        return static_cast<mode_t>(mask);
+      }
+    }
+    fclose(file);
+  }
+  return 022;
 }
 
 std::string DirectoryToList(const std::string& dir) {
@@ -254,9 +272,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxB
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
   std::string target = ReplaceTarget(NativePath(path));
-  mode_t mode = newFileMode & 07777;
+  mode_t mode = newFileMode & 0777 & ~CurrentUmask();
   struct stat st;
-  if (stat(target.c_str(), &st) == 0) {
+  bool existed = stat(target.c_str(), &st) == 0;
+  if (existed) {
     if (!S_ISREG(st.st_mode)) return false;
     mode = st.st_mode & 07777;
   }
@@ -265,6 +284,11 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   std::string temp = ParentOf(target) + "/." + base + ".XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
+  if (existed && st.st_gid != getegid()) {
+    // A shared file keeps its group where we may set it (best effort); the mode is set after,
+    // as a change of owner clears the set-id bits.
+    [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  }
   bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;

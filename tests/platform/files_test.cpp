@@ -87,6 +87,31 @@ TEST(Files, ReplaceKeepsModeAndLinkAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(ReplaceFile(dir / "missing/ZOLT.DAT", "x"));
 }
 
+TEST(Files, NewFileModeHonoursUmaskAndSharedFileKeepsItsGroup) {
+  test::TempDir dir;
+  mode_t old = umask(027);
+  bool written = ReplaceFile(dir / "new.dat", "x", 0666);
+  umask(old);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(ModeOf(dir / "new.dat"), 0640u);
+
+  // A group the file's owner may give it: any supplementary group, or any at all for root.
+  gid_t groups[64];
+  int count = getgroups(64, groups);
+  gid_t other = geteuid() == 0 ? getegid() + 1 : getegid();
+  for (int i = 0; i < count; ++i) {
+    if (groups[i] != getegid()) other = groups[i];
+  }
+  if (other == getegid()) GTEST_SKIP() << "no second group";
+  const std::string path = dir / "FOLLOWME.DAT";
+  ASSERT_TRUE(ReplaceFile(path, "a", 0664));
+  ASSERT_EQ(chown(path.c_str(), static_cast<uid_t>(-1), other), 0);
+  ASSERT_TRUE(ReplaceFile(path, "b"));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, other);
+}
+
 TEST(Files, ReadWholeFileLimitsAndRefusesWhatIsNoFile) {
   test::TempDir dir;
   Touch(dir / "big", std::string(1000, 'b'));
