@@ -25,6 +25,12 @@ std::vector<std::size_t> CharacterStarts(std::string_view text) {
   return starts;
 }
 
+std::string TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 std::string TimeText(uint16_t hour, uint16_t minute) {
@@ -36,7 +42,12 @@ std::string TimeText(uint16_t hour, uint16_t minute) {
 }
 
 std::string CurrentTimeText() {
-  const std::string longTime = LongTimeText(Now());
+  // The clock box holds hours and minutes only: an am/pm text of a 12-hour clock is left out,
+  // so that the seconds are the last three characters wherever the format puts am/pm.
+  RegionalSettings regional = Regional();
+  regional.s1159.clear();
+  regional.s2359.clear();
+  const std::string longTime = TrimBlanks(LongTimeText(Now(), regional));
   const std::vector<std::size_t> starts = CharacterStarts(longTime);
   if (starts.size() <= 3) return "";
   std::string text = longTime.substr(0, starts[starts.size() - 3]);

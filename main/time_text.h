@@ -9,9 +9,10 @@ namespace zolt {
 // At most 5 bytes; the decimal digits of each value are cut to their first two.
 std::string TimeText(uint16_t hour, uint16_t minute);
 
-// The long time of the regional settings for now, without its last three characters (the
-// seconds and their separator), one blank in front when four characters remain; at most
-// 6 bytes. With a 24-hour clock without leading zero it has the form of TimeText.
+// The long time of the regional settings for now without its seconds and their separator (the
+// last three characters) and without an am/pm text, one blank in front when four characters
+// remain; at most 6 bytes. With a 24-hour clock without leading zero it has the form of
+// TimeText.
 std::string CurrentTimeText();
 
 }  // namespace zolt

@@ -57,23 +57,36 @@ TEST_F(CurrentTimeTextTest, TwentyFourHourClockGivesTheTimeTextForm) {
   EXPECT_EQ(CurrentTimeText(), "09:05");
 }
 
-// Only the last three characters go, whatever the am/pm text; the result is held to six bytes.
-TEST_F(CurrentTimeTextTest, AmPmTextsAreCutByCharactersThenToSixBytes) {
+// A 12-hour clock shows its hour without the am/pm text, which has no room in the clock box;
+// leaving it in would put the tens of the seconds in the clock.
+TEST_F(CurrentTimeTextTest, TwelveHourClockDropsTheSecondsAndTheAmPmText) {
   RegionalSettings r;
   r.iTime = 0;
   r.s1159 = "AM";
-  r.s2359 = "PM";
-  SetRegionalForTest(r);
-  At(13, 5, 9);
-  EXPECT_EQ(CurrentTimeText(), "1:05:0");  // "1:05:09 PM" less " PM"
-
   r.s2359 = Sjis("午後");
   SetRegionalForTest(r);
-  EXPECT_EQ(CurrentTimeText(), "1:05:0");  // "1:05:09 午後" less " 午後"
-
+  At(13, 5, 9);
+  EXPECT_EQ(CurrentTimeText(), " 1:05");
+  At(0, 59, 59);
+  EXPECT_EQ(CurrentTimeText(), "12:59");
   r.iTimePrefix = 1;
+  r.iTLZero = 1;
   SetRegionalForTest(r);
-  EXPECT_EQ(CurrentTimeText(), Sjis("午後") + " 1");  // "午後 1:05:09" less ":09", cut to 6
+  At(13, 5, 9);
+  EXPECT_EQ(CurrentTimeText(), "01:05");
+}
+
+// Other separators are kept; a two-byte separator counts as one character.
+TEST_F(CurrentTimeTextTest, SeparatorOfTheRegionalSettingsIsKept) {
+  RegionalSettings r;
+  r.iTime = 1;
+  r.sTime = ".";
+  SetRegionalForTest(r);
+  At(7, 30, 0);
+  EXPECT_EQ(CurrentTimeText(), " 7.30");
+  r.sTime = Sjis("時");
+  SetRegionalForTest(r);
+  EXPECT_EQ(CurrentTimeText(), " 7" + Sjis("時") + "30");  // never half a character
 }
 
 }  // namespace
