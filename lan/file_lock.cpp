@@ -24,7 +24,9 @@ using std::chrono::milliseconds;
 // Waiting for the cheap checks alone would miss a stale lock on a share whose clock differs
 // from ours; this often the age is measured against the file system's own clock.
 constexpr milliseconds kServerClockCheckEvery{500};
-constexpr int kMaxSleepMs = 16;
+// Short polls: a lock is held for a few milliseconds, and a waiter that sleeps long loses
+// every turn to holders that come back at once.
+constexpr int kMaxSleepMs = 4;
 
 std::string HostName() {
   char name[256] = {};

@@ -2,9 +2,16 @@
 // each write that its line holds what it wrote: another writer working from a stale copy
 // of the file would put an older status back.
 //   follow_me_worker FILE HANDLE COUNT
+// Between updates it pauses a few milliseconds: a PC's updates are events, not a tight loop
+// that would take the lock again before any waiter could look.
 // Exit 0 when all went well, 2 when an update failed, 3 when the own line was overwritten.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "lan/follow_me.h"
@@ -17,9 +24,13 @@ int main(int argc, char** argv) {
   const std::string file = argv[1];
   const std::string handle = argv[2];
   const int count = std::atoi(argv[3]);
+  std::minstd_rand random(static_cast<unsigned>(getpid()));
+  std::chrono::steady_clock::duration longest{};
   for (int n = 0; n < count; ++n) {
     const std::string status = std::to_string(n);
+    const auto start = std::chrono::steady_clock::now();
     zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status);
+    longest = std::max(longest, std::chrono::steady_clock::now() - start);
     if (result != zolt::PresenceWriteResult::Written) {
       std::fprintf(stderr, "%s: update %d failed (%d)\n", handle.c_str(), n,
                    static_cast<int>(result));
@@ -31,6 +42,11 @@ int main(int argc, char** argv) {
                    readBack.c_str());
       return 3;
     }
+    usleep(2000 + static_cast<useconds_t>(random() % 4000));
   }
+  // For the record of how long an update waited at worst under this load.
+  std::printf("%s: longest update %lld ms\n", handle.c_str(),
+              static_cast<long long>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
   return 0;
 }
