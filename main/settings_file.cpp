@@ -131,6 +131,8 @@ constexpr std::size_t IndexOf(std::string_view section, std::string_view key) {
     if (kKeys[i].section == section && kKeys[i].key == key) return i;
   throw "no such key";
 }
+constexpr std::size_t kStartDelayKey = IndexOf("Saver", "StartDelay");
+
 constexpr std::size_t kMaxStoredPasswordBytes = 16;
 constexpr std::size_t kMaxPasswordBytes = 8;
 constexpr int kPasswordKeyCount = int(ScrambleOffsets.size());
@@ -165,7 +167,8 @@ void ReadKey(const ProfileFile& file, std::size_t index, const WindowGeometry& g
     case Role::Version:
       return;  // written only
     case Role::PasswordKey:
-      // The key matters only for a scrambled password; without one the stored text is it.
+      // Scramble and PWstr come before Kvel in the table. The key matters only for a scrambled
+      // password; without one the stored text is the password.
       if (v.loaded.settings.Scramble) {
         v.passwordKey = int16_t(file.ReadInteger(k.section, k.key, k.intDefault));
         v.loaded.settings.PWstr =
@@ -261,7 +264,7 @@ LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry&
   s.ClockFont.size = int16_t(s.BarFont.size - 1);
   // The idle countdown divides by the delay; a value the settings dialog never writes
   // counts as missing.
-  if (s.StartDelay < 1) s.StartDelay = int16_t(kKeys[IndexOf("Saver", "StartDelay")].intDefault);
+  if (s.StartDelay < 1) s.StartDelay = int16_t(kKeys[kStartDelayKey].intDefault);
   return v.loaded;
 }
 
