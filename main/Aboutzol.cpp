@@ -1,0 +1,76 @@
+#include "main/Aboutzol.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "main/Pictures.h"
+#include "main/UiText.h"
+
+namespace zolt {
+namespace {
+
+TAboutBox* instance = nullptr;
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  if (!instance) instance = this;
+  setWindowTitle(UiText("=ZOLT= バージョン情報"));
+  setFixedSize(300, 176);
+
+  ProgramIcon = new QLabel(this);
+  ProgramIcon->setPixmap(LogoPixmap(48));
+  ProgramIcon->setGeometry(20, 20, 48, 48);
+
+  QFont productFont(QStringLiteral("Arial"));
+  productFont.setPixelSize(22);
+  productFont.setBold(true);
+  productFont.setItalic(true);
+  ProductName = PlainLabel(QStringLiteral("=ZOLT="), this);
+  ProductName->setFont(productFont);
+  ProductName->setGeometry(88, 16, 200, 30);
+
+  Version = PlainLabel(QString(), this);
+  Version->setGeometry(88, 50, 200, 20);
+  Copyright = PlainLabel(UiText("席をはずすときのお知らせと在席表示"), this);
+  Copyright->setGeometry(20, 84, 270, 20);
+  Comments = PlainLabel(UiText("Linux / X11 版"), this);
+  Comments->setGeometry(20, 106, 270, 20);
+
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setGeometry(110, 136, 80, 30);
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TAboutBox::~TAboutBox() {
+  if (instance == this) instance = nullptr;
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+  }
+  raise();
+  activateWindow();
+}
+
+TAboutBox* AboutBox() {
+  return instance;
+}
+
+}  // namespace zolt

@@ -1,0 +1,161 @@
+// The main window TForm1: the three phrase boxes, START, the tool buttons, the preview of
+// the bar, the idle gauge, and the start and end of every absence.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bar/bar_look.h"
+#include "main/absence_params.h"
+#include "main/idle_countdown.h"
+#include "main/phrase_file.h"
+#include "main/settings.h"
+#include "platform/text_lines.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QAction;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class QWindow;
+
+namespace zolt {
+
+class BevelPanel;
+class IdleGauge;
+
+// What the main window asks of the desktop and of the other windows; tests put in fakes.
+struct MainWindowServices {
+  IdleMonitorCalls idlemon;  // SETSTTDELAY, DECSVCTR
+  std::function<void()> installIdleHook;
+  std::function<void()> removeIdleHook;
+  std::function<bool()> isDosBoxActive;
+  std::function<bool()> screenSaverActive;
+  std::function<void(bool active)> setScreenSaverActive;
+  // The return-time dialog: writes hour and minute, returns QDialog::Accepted for OK.
+  std::function<int(int16_t& hour, int16_t& minute)> askReturnTime;
+  // Gives the bar window its look and shows it modally; returns when it has closed.
+  std::function<void(const BarLook& look, AbsenceParams& params)> showBar;
+  // The memo file chosen in the file dialog (Shift-JIS path), nothing on Cancel.
+  std::function<std::optional<std::string>(const std::string& startDir)> chooseMemoFile;
+  // Shows a memo file in the viewer.
+  std::function<void(const std::string& path)> showMemoFile;
+  std::function<void()> showAbout;
+
+  // The real ones: IDLEMON, the X server, the program's dialogs and bar window.
+  static MainWindowServices Desktop();
+};
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm1(MainWindowServices services = MainWindowServices::Desktop(),
+                  QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  void FormCreate();
+  void FormActivate();
+  // Program end: runs once, from closing the window or from the destructor.
+  void FormDestroy();
+  void Timer1Timer();
+  void Start1Click();
+  void StartAbsence(const std::string& header, const std::string& destination,
+                    const std::string& footer, bool saverFlag);
+  void Memo1Click();
+  void Setup1Click();
+  void LAN1Click();
+  void AGD1Click();
+  void Help1Click();
+  void Contents1Click();
+  void Search1Click();
+  void HelpOnHelp1Click();
+  void About1Click();
+  // A second start of the program asked for the window: normal state, in front.
+  void ShowFromOtherStart();
+  // The session is ending (the session manager's request, SIGTERM, SIGHUP).
+  void QueryEndSession();
+
+  void ApplyBarLook();
+  void ShowPreviewClock(const std::string& text);
+  void SuspendWindowsSaver();
+  void RestoreWindowsSaver();
+  void SaveSettings();
+
+  // The Shift-JIS text of a phrase box.
+  static std::string BoxText(const QComboBox* box);
+  PhraseLists CurrentPhraseLists() const;
+
+  // Program-wide state.
+  std::string ProgramDir;
+  Settings settings;
+  TextLines PhraseLines;
+  std::vector<std::string> SaverPhrases;
+  int16_t SavedSaverActive = 0;
+  int16_t IdleCounter = 0;
+  bool IconStartPending = false;
+  std::string MiniClockText;
+  int16_t ReturnHour = 0;
+  int16_t ReturnMinute = 0;
+  int16_t SettingsPage = 0;
+  AbsenceParams Absence;
+
+  // Controls.
+  QFrame* Bevel1;
+  QToolButton* Memo1;
+  QToolButton* Setup1;
+  QToolButton* LAN1;
+  QToolButton* AGD1;
+  QToolButton* Help1;
+  QLabel* Image2;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QComboBox* HeaderBox1;
+  QPushButton* Start1;
+  QComboBox* OrbekBox1;
+  QComboBox* FooterBox1;
+  BevelPanel* Panel3;
+  BevelPanel* MiniPanel1;
+  QLabel* Image1;
+  QLabel* MiniTTL1;
+  QLabel* MiniTTL2;
+  QLabel* MiniTTL3;
+  BevelPanel* MiniPanel2;
+  QLabel* ClkLabel1;
+  BevelPanel* SvPanel1;
+  IdleGauge* SvGauge1;
+  QTimer* Timer1;
+  QMenu* PopupMenu1;
+  QAction* Contents1;
+  QAction* Search1;
+  QAction* HelpOnHelp1;
+  QAction* About1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void CreateControls();
+  void FocusWindowChanged(QWindow* window);
+  void ShowMainWindowInFront();
+
+  MainWindowServices services_;
+  bool destroyed_ = false;
+  bool everActivated_ = false;
+  bool painted_ = false;
+  QWindow* lastFocusWindow_ = nullptr;
+};
+
+// The main window (null before it is created and after it is gone).
+TForm1* Form1();
+
+}  // namespace zolt

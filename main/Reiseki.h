@@ -1,0 +1,42 @@
+// The return-time dialog: hour and minute fields that open at the current time and wrap.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QSpinBox;
+class QLabel;
+class QPushButton;
+class QFrame;
+
+namespace zolt {
+
+class TBtnBottomDlg1 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TBtnBottomDlg1(QWidget* parent = nullptr);
+  ~TBtnBottomDlg1() override;
+
+  // Opens at the current time; hour and minute receive the fields' values whatever button
+  // closed the dialog. Returns QDialog::Accepted for OK.
+  int AskReturnTime(int16_t& hour, int16_t& minute);
+
+  void RetH1Change(int value);
+  void RetM1Change(int value);
+
+  QFrame* Bevel1;
+  QSpinBox* RetH1;
+  QLabel* Label1;
+  QSpinBox* RetM1;
+  QLabel* Label2;
+  QPushButton* OKBtn;
+  QPushButton* BitBtn1;
+};
+
+// The dialog created at program start (null before and after).
+TBtnBottomDlg1* BtnBottomDlg1();
+
+// AskReturnTime of the program's dialog (one is made when none exists yet).
+int AskReturnTime(int16_t& hour, int16_t& minute);
+
+}  // namespace zolt

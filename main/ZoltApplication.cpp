@@ -1,0 +1,20 @@
+#include "main/ZoltApplication.h"
+
+#include <exception>
+
+#include "platform/MessageBoxQt.h"
+
+namespace zolt {
+
+ZoltApplication::ZoltApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool ZoltApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowErrorBox(error);
+  }
+  return false;
+}
+
+}  // namespace zolt

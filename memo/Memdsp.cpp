@@ -1,0 +1,97 @@
+#include "memo/Memdsp.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextBlock>
+
+#include "main/UiText.h"
+#include "memo/memo_view.h"
+#include "platform/message_box.h"
+
+namespace zolt {
+namespace {
+
+TBtnBottomDlg* instance = nullptr;
+
+}  // namespace
+
+TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  if (!instance) instance = this;
+  setWindowTitle(UiText("メッセージ読み込み"));
+  setFixedSize(317, 311);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setFrameShape(QFrame::Box);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(8, 8, 300, 253);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setGeometry(16, 16, 281, 238);
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QFont memoFont(UiText("ＭＳ ゴシック"));
+  memoFont.setPixelSize(12);
+  Memo1->setFont(memoFont);
+
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setGeometry(115, 271, 77, 29);
+  OKBtn->setDefault(true);
+  OKBtn->setAutoDefault(true);
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TBtnBottomDlg::~TBtnBottomDlg() {
+  if (instance == this) instance = nullptr;
+}
+
+void TBtnBottomDlg::SetMemoLines(const TextLines& lines) {
+  QStringList text;
+  text.reserve(qsizetype(lines.size()));
+  for (const std::string& line : lines) text.append(QStringFromSjis(line));
+  Memo1->setPlainText(text.join(u'\n'));
+}
+
+void TBtnBottomDlg::FormActivate() {
+  QTextCursor cursor(Memo1->document()->lastBlock());
+  cursor.movePosition(QTextCursor::StartOfBlock);
+  Memo1->setTextCursor(cursor);
+  // Scrolled so that the end of the file, the newest block, is in view.
+  Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
+  Memo1->ensureCursorVisible();
+}
+
+void TBtnBottomDlg::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
+  }
+  OKBtn->setFocus();
+  FormActivate();
+}
+
+TBtnBottomDlg* BtnBottomDlg() {
+  return instance;
+}
+
+void ShowMemoFile(TBtnBottomDlg& viewer, const std::string& sjisPath) {
+  viewer.setWindowTitle(QStringFromSjis(MemoFileCaption(sjisPath)));
+  TextLines lines;
+  std::string message;
+  if (LoadMemoLines(sjisPath, lines, message)) {
+    viewer.SetMemoLines(lines);
+  } else {
+    ShowMessage(message);
+  }
+  viewer.exec();
+}
+
+}  // namespace zolt

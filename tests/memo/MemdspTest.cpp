@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "memo/Memdsp.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+class MemdspTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("zolt-memdsp-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SetMessagePresenter([this](const std::string& text, MessageButtons) {
+      messages.push_back(text);
+      return MessageResult::Ok;
+    });
+  }
+  void TearDown() override {
+    SetMessagePresenter({});
+    std::filesystem::remove_all(dir);
+  }
+  // Closes the viewer once it is up, noting what it showed.
+  void CloseWhenShown() {
+    QTimer::singleShot(0, &viewer, [this] {
+      shownCaption = viewer.windowTitle();
+      caretBlock = viewer.Memo1->textCursor().blockNumber();
+      caretColumn = viewer.Memo1->textCursor().positionInBlock();
+      scrolledToEnd = viewer.Memo1->verticalScrollBar()->value() ==
+                      viewer.Memo1->verticalScrollBar()->maximum();
+      viewer.OKBtn->click();
+    });
+  }
+
+  std::filesystem::path dir;
+  std::vector<std::string> messages;
+  TBtnBottomDlg viewer;
+  QString shownCaption;
+  int caretBlock = -1;
+  int caretColumn = -1;
+  bool scrolledToEnd = false;
+};
+
+TEST_F(MemdspTest, ShowsTheFileAsPlainTextScrolledToItsLastLine) {
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "<b>line " + std::to_string(i) + "</b>\r\n";
+  bytes += Sjis("最後の行") + "\r\n";
+  const std::string path = (dir / "ZT261220.MEM").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+
+  viewer.resize(317, 311);
+  CloseWhenShown();
+  ShowMemoFile(viewer, SjisPath(path));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(shownCaption, QStringLiteral("ZT261220.MEM"));
+  // The empty line after the final line break does not count: the caret is at the start of
+  // the last line that holds text.
+  EXPECT_EQ(caretBlock, 200);
+  EXPECT_EQ(caretColumn, 0);
+  EXPECT_TRUE(scrolledToEnd);
+  EXPECT_TRUE(viewer.Memo1->toPlainText().startsWith(QStringLiteral("<b>line 0</b>\n")));
+  EXPECT_TRUE(viewer.Memo1->toPlainText().endsWith(QStringFromSjis(Sjis("最後の行"))));
+}
+
+TEST_F(MemdspTest, UnreadableFileIsReportedAndTheViewerOpensWithItsOldText) {
+  viewer.Memo1->setPlainText(QStringLiteral("earlier memo"));
+  const std::string path = SjisPath((dir / "GONE.MEM").string());
+  CloseWhenShown();
+  ShowMemoFile(viewer, path);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], Sjis("ファイル ") + path + Sjis(" は開けません"));
+  EXPECT_EQ(shownCaption, QStringLiteral("GONE.MEM"));
+  EXPECT_EQ(viewer.Memo1->toPlainText(), QStringLiteral("earlier memo"));
+}
+
+}  // namespace
+}  // namespace zolt
