@@ -87,11 +87,13 @@ QPalette::ColorRole PaletteRoleOfSystemColor(int index) {
   return PaletteEntryOfSystemColor(index).role;
 }
 
+QColor ColorOfSystemIndex(int index) {
+  PaletteEntry entry = PaletteEntryOfSystemColor(index);
+  return QGuiApplication::palette().color(entry.group, entry.role);
+}
+
 QColor ColorFromSetting(int32_t value) {
-  if (IsSystemColor(value)) {
-    PaletteEntry entry = PaletteEntryOfSystemColor(SystemColorIndex(value));
-    return QGuiApplication::palette().color(entry.group, entry.role);
-  }
+  if (IsSystemColor(value)) return ColorOfSystemIndex(SystemColorIndex(value));
   Rgb rgb = UnpackRgb(value);
   return QColor(rgb.red, rgb.green, rgb.blue);
 }

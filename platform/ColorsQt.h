@@ -10,6 +10,8 @@ namespace zolt {
 // The palette group and role that stands for a classic system-colour index.
 QPalette::ColorRole PaletteRoleOfSystemColor(int index);
 QColor ColorFromSetting(int32_t value);
+// The colour of a classic system-colour index (kColorBtnFace...) on this desktop.
+QColor ColorOfSystemIndex(int index);
 int32_t SettingFromColor(const QColor& color);
 
 }  // namespace zolt

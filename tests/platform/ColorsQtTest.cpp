@@ -55,6 +55,7 @@ TEST_F(ColorsQtTest, SystemColoursComeFromThePalette) {
   for (const Case& c : cases) {
     EXPECT_EQ(ColorFromSetting(c.setting), Role(c.role, c.group)) << c.setting;
     EXPECT_EQ(PaletteRoleOfSystemColor(SystemColorIndex(c.setting)), c.role) << c.setting;
+    EXPECT_EQ(ColorOfSystemIndex(SystemColorIndex(c.setting)), Role(c.role, c.group)) << c.setting;
   }
 }
 
