@@ -67,16 +67,17 @@ constexpr bool IsTrailByte(unsigned char c) {
   return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
 }
 
-// Length of the UTF-8 character starting at text[0]; 1 for a byte that starts none.
+// Length of the UTF-8 character starting at text[0]; for a broken one, its lead byte and the
+// continuation bytes that follow it, so it becomes one "?".
 std::size_t Utf8CharLength(std::string_view text) {
   unsigned char c = text[0];
-  std::size_t length = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
-  if (c >= 0xF5) length = 1;
-  if (length > text.size()) return 1;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 1;
-  }
-  return length;
+  std::size_t length = (c >= 0xC2 && c <= 0xDF)   ? 2
+                       : (c >= 0xE0 && c <= 0xEF) ? 3
+                       : (c >= 0xF0 && c <= 0xF4) ? 4
+                                                  : 1;
+  std::size_t i = 1;
+  while (i < length && i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+  return i;
 }
 
 constexpr char kReplacementUtf8[] = "\xEF\xBF\xBD";
