@@ -7,12 +7,11 @@
 // colon of the clock.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
-#include <memory>
+#include <vector>
 
 #include "bar/bar_look.h"
 #include "bar/bar_motion.h"
@@ -54,7 +53,7 @@ class TForm2 : public QWidget {
   void DrawClock();
 
   // The bar as it looks now (cached content with the colon), in Panel1's size.
-  QImage BarPicture() const;
+  QImage BarPicture();
   // Where Panel1 stands in the window, and the primary monitor's area in the window.
   QRect Panel1Geometry() const;
   QRect TravelArea() const;
@@ -62,11 +61,12 @@ class TForm2 : public QWidget {
   const QFont& BarFont() const { return barFont_; }
   const QFont& ClockFont() const { return clockFont_; }
   bool Panel3Visible() const { return panel3Visible_; }
-  bool IsTimerActive() const { return Timer1.isActive(); }
-  // The dots the shooting stars have left on the window's surface (window coordinates).
-  const std::vector<QPoint>& StarTrail() const { return starTrail_; }
+  QColor ColonColorNow() const { return colonColor_; }
+  QColor WindowColor() const;
+  // The centres the shooting stars have left on the window's surface (window coordinates).
+  std::vector<QPoint> StarTrail() const;
 
-  // Called after every tick (tick statistics of the test program and the benchmark).
+  // Called at the start of every tick (tick statistics of the test program and benchmark).
   void SetTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
 
   QTimer Timer1;
@@ -81,15 +81,20 @@ class TForm2 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct StarPath {  // the squares a star has left: (x0 - 2k, y0 + 2k) for k < count
+    int x0 = 0;
+    int y0 = 0;
+    int count = 0;
+  };
   void FormMouseDown();
   void FormMouseMove(int x, int y);
   void FormKeyPress(QKeyEvent* event);
   void SetTopmost(bool topmost);
   void MovePanel1();
-  void RenderBar();
-  void DrawColon();
+  void FlushBar();
+  void PaintPanel1(QPainter& painter, const QRect& area);
+  void PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen);
   void StarTick();
-  void UpdateFromPresenceFile();
   void CloseBar();
   int ScreenWidth() const;
   int ScreenHeight() const;
@@ -97,21 +102,23 @@ class TForm2 : public QWidget {
   BarState state_;
   BarLook look_;
   AbsenceParams* params_ = nullptr;
+  AbsenceParams noParams_;  // before the first showing
   QFont barFont_;
   QFont clockFont_;
-  QFont labelFont_;
   BarLayout layout_;
   bool panel3Visible_ = false;
-  bool clockShown_ = false;  // PaintBox2 visible
-  QImage barImage_;          // Panel1 without the colon
-  QRect colonRect_;          // in Panel1 coordinates
+  bool clockShown_ = false;    // PaintBox2 visible
+  bool contentDirty_ = true;   // barImage_ must be drawn again
+  bool closingByBar_ = false;  // a close that ends the absence
+  bool interrupting_ = false;
+  QImage barImage_;  // Panel1 without the colon
+  QRect colonRect_;  // in Panel1 coordinates
   QColor colonColor_;
-  std::vector<QPoint> starTrail_;
+  std::vector<StarPath> starPaths_;
   BarPanel* panel1_ = nullptr;
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> tickObserver_;
 };
-
 // The program's bar window (set by its constructor; null before and after).
 TForm2* Form2();
 

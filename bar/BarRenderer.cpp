@@ -1,0 +1,143 @@
+#include "bar/BarRenderer.h"
+
+#include <QFontMetrics>
+
+#include "bar/PatternPaint.h"
+#include "platform/ColorsQt.h"
+#include "platform/colors.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+QColor SystemQColor(int index) {
+  return ColorFromSetting(-(index + 1));
+}
+
+}  // namespace
+
+QFont FontFromSpec(const FontSpec& spec, int pointSize) {
+  QFont font;
+  if (!spec.face.empty()) font.setFamily(QStringFromSjis(spec.face));
+  font.setPointSize(pointSize > 0 ? pointSize : 1);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+QFont ReturnLabelFont() {
+  QFont font(QStringLiteral("Small Fonts"));
+  font.setPixelSize(9);
+  return font;
+}
+
+void DrawTextAt(QPainter& painter, int x, int y, const QString& text) {
+  painter.drawText(x, y + QFontMetrics(painter.font()).ascent(), text);
+}
+
+void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QColor& color) {
+  painter.setPen(SystemQColor(kColorBtnHighlight));
+  DrawTextAt(painter, x - 1, y - 1, text);
+  DrawTextAt(painter, x - 1, y, text);
+  DrawTextAt(painter, x, y - 1, text);
+  painter.setPen(SystemQColor(kColorBtnShadow));
+  DrawTextAt(painter, x + 1, y + 1, text);
+  DrawTextAt(painter, x + 1, y, text);
+  DrawTextAt(painter, x, y + 1, text);
+  painter.setPen(color);
+  DrawTextAt(painter, x, y, text);
+}
+
+QRect DrawBevel(QPainter& painter, const QRect& rect, PanelBevel bevel, int width) {
+  if (bevel == PanelBevel::None || width <= 0) return rect;
+  const QColor light = SystemQColor(kColorBtnHighlight);
+  const QColor dark = SystemQColor(kColorBtnShadow);
+  const QColor topLeft = bevel == PanelBevel::Raised ? light : dark;
+  const QColor bottomRight = bevel == PanelBevel::Raised ? dark : light;
+  QRect r = rect;
+  for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
+    r.adjust(1, 1, -1, -1);
+  }
+  return r;
+}
+
+QRect ClockSurface(const BarLayout& layout) {
+  return layout.panel2.adjusted(2, 2, -2, -2);
+}
+
+QImage RenderBar(const BarContent& p) {
+  const BarLayout& l = p.layout;
+  QImage image(std::max(l.width, 1), std::max(l.height, 1), QImage::Format_RGB32);
+  image.fill(p.panelColor);
+  QPainter painter(&image);
+
+  // Panel1: outer bevel raised, then the inner bevel; Image1 fills what is left.
+  QRect inside = DrawBevel(painter, image.rect(), PanelBevel::Raised, kBarBevelWidth);
+  if (p.sunken) inside = DrawBevel(painter, inside, PanelBevel::Lowered, kBarBevelWidth);
+  if (p.pattern) PaintPattern(painter, inside, p.patternFile, p.drawMode, p.programDir);
+
+  // The text on PaintBox1, embossed at (8, 8) of its surface.
+  painter.save();
+  painter.setClipRect(l.paintBox1.intersected(inside));
+  painter.setFont(p.barFont);
+  DrawEmbossed(painter, l.paintBox1.left() + 8, l.paintBox1.top() + 8, QStringFromSjis(p.barText),
+               p.barTextColor);
+  painter.restore();
+
+  // Panel2, the clock box, with PaintBox2 on its inside.
+  painter.fillRect(l.panel2, p.clockColor);
+  DrawBevel(painter, l.panel2, PanelBevel::Lowered, 2);
+  if (p.digitsShown) {
+    const QRect surface = ClockSurface(l);
+    painter.save();
+    painter.setClipRect(surface);
+    painter.translate(surface.topLeft());
+    painter.setFont(p.clockFont);
+    const std::string hours = p.clockText.substr(0, 2);
+    const std::string minutes = p.clockText.size() > 3 ? p.clockText.substr(3, 2) : "";
+    DrawEmbossed(painter, l.clockLeft + 1, 1, QStringFromSjis(hours), p.digitColor);
+    DrawEmbossed(painter, l.minuteLeft + 1, 1, QStringFromSjis(minutes), p.digitColor);
+    painter.restore();
+  }
+
+  // Panel3 across the upper edge of the clock box.
+  if (p.labelShown) {
+    painter.fillRect(l.panel3, SystemQColor(kColorBtnFace));
+    const QRect labelInside = DrawBevel(painter, l.panel3, PanelBevel::Lowered, 1);
+    painter.setFont(ReturnLabelFont());
+    painter.setPen(Qt::black);
+    painter.drawText(labelInside, Qt::AlignCenter, QString::fromStdString(ReturnAtLabel()));
+  }
+  return image;
+}
+
+QRect ColonRect(const BarLayout& layout, const QFont& clockFont) {
+  const QFontMetrics metrics(clockFont);
+  const QRect surface = ClockSurface(layout);
+  // Wide enough for the glyph drawn one pixel right and down, and for its overhang.
+  const QRect colon(surface.left() + layout.colonLeft - 1, surface.top(),
+                    metrics.horizontalAdvance(QLatin1Char(':')) + 4, metrics.height() + 2);
+  return colon.intersected(surface);
+}
+
+void DrawColon(QPainter& painter, const BarLayout& layout, const QFont& clockFont,
+               const QColor& color) {
+  const QRect surface = ClockSurface(layout);
+  painter.save();
+  painter.setClipRect(ColonRect(layout, clockFont));
+  painter.translate(surface.topLeft());
+  painter.setFont(clockFont);
+  painter.setPen(color);
+  const QString colon = QStringLiteral(":  ");
+  DrawTextAt(painter, layout.colonLeft, 0, colon);
+  DrawTextAt(painter, layout.colonLeft, 1, colon);
+  DrawTextAt(painter, layout.colonLeft + 1, 0, colon);
+  DrawTextAt(painter, layout.colonLeft + 1, 1, colon);
+  painter.restore();
+}
+
+}  // namespace zolt

@@ -1,0 +1,63 @@
+// Drawing of the bar: panels with bevels, embossed text, the clock digits and the colon.
+// The bar window draws its whole content into one image when something changes; a tick
+// draws at most the colon over that image.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <string>
+
+#include "bar/bar_text.h"
+#include "main/settings.h"
+
+namespace zolt {
+
+enum class PanelBevel { None, Raised, Lowered };
+
+// The font of a settings font record at the given size in points.
+QFont FontFromSpec(const FontSpec& spec, int pointSize);
+// "Small Fonts", 9 pixels high: the label over the clock box.
+QFont ReturnLabelFont();
+
+// Text with its cell's top left at (x, y), as the old platform's text output places it.
+void DrawTextAt(QPainter& painter, int x, int y, const QString& text);
+// Embossed: button highlight up and left, button shadow down and right, then the text.
+void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QColor& color);
+// A bevel of the given width along the inside of rect; returns the rect inside it.
+QRect DrawBevel(QPainter& painter, const QRect& rect, PanelBevel bevel, int width);
+
+struct BarContent {
+  BarLayout layout;
+  QColor panelColor;
+  bool sunken = false;  // inner bevel of Panel1
+  bool pattern = false;
+  std::string patternFile;
+  int16_t drawMode = 0;
+  std::string programDir;
+  QFont barFont;
+  QColor barTextColor;
+  std::string barText;  // Shift-JIS
+  QColor clockColor;    // Panel2
+  QFont clockFont;
+  QColor digitColor;
+  std::string clockText;    // Shift-JIS, five bytes "hh:mm"
+  bool digitsShown = true;  // PaintBox2
+  bool labelShown = false;  // Panel3
+};
+
+// Panel1's outer bevel width.
+inline constexpr int kBarBevelWidth = 3;
+// The area of PaintBox2 (inside the clock box's bevel), in Panel1 coordinates.
+QRect ClockSurface(const BarLayout& layout);
+// Panel1 without the colon.
+QImage RenderBar(const BarContent& picture);
+// The colon of the clock in colour at ColonLeft, drawn four times one pixel apart; the
+// rect it may touch, in Panel1 coordinates.
+QRect ColonRect(const BarLayout& layout, const QFont& clockFont);
+void DrawColon(QPainter& painter, const BarLayout& layout, const QFont& clockFont,
+               const QColor& color);
+
+}  // namespace zolt

@@ -1,0 +1,38 @@
+#include "bar/PatternPaint.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/files.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+std::string PatternPath(const std::string& patternFile, const std::string& programDir) {
+  if (!patternFile.empty() && patternFile[0] == '/') return ResolvePath(patternFile);
+  if (patternFile.find('/') == std::string::npos) return ResolveFileName(programDir, patternFile);
+  return ResolvePath(programDir + patternFile);
+}
+
+}  // namespace
+
+bool PaintPattern(QPainter& painter, const QRect& box, const std::string& patternFile,
+                  int16_t drawMode, const std::string& programDir) {
+  if (patternFile.empty() || box.isEmpty()) return false;
+  const QString path = QString::fromStdString(NativePath(PatternPath(patternFile, programDir)));
+  QImage picture;
+  if (!picture.load(path) || picture.isNull()) return false;
+  painter.save();
+  painter.setClipRect(box, Qt::IntersectClip);
+  if (drawMode == 0) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(box, picture);
+  } else {
+    painter.drawTiledPixmap(box, QPixmap::fromImage(picture));
+  }
+  painter.restore();
+  return true;
+}
+
+}  // namespace zolt

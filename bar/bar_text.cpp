@@ -1,0 +1,84 @@
+#include "bar/bar_text.h"
+
+#include "main/time_text.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+
+const std::string& CreditLine() {
+  static const std::string text = Sjis("ＺＯＬＴ　ただいま席を外しています");
+  return text;
+}
+
+const std::string& DateLineDestination() {
+  static const std::string text = Sjis("日付表示");
+  return text;
+}
+
+const std::string& ReturnAtLabel() {
+  static const std::string text = "RETURN  AT";
+  return text;
+}
+
+ComposedText ComposeBarText(const AbsenceParams& params,
+                            const std::function<std::string()>& dateLine) {
+  ComposedText result;
+  if (params.DestText.empty()) {
+    result.barText = CreditLine();
+  } else if (params.DestText == DateLineDestination()) {
+    result.barText = CutBytes(dateLine(), 255);
+    result.dateLineShown = true;
+  } else if (params.DestText[0] == '$') {
+    result.barText = CutBytes(params.DestText.substr(1), 255);
+  } else {
+    result.barText = CutBytes(params.HeaderText + params.DestText + params.FooterText, 255);
+  }
+  return result;
+}
+
+ClockText GetClockText(const AbsenceParams& params, const std::string& minuteText) {
+  if (params.DspMode == 0 || params.SaverFlag) return ClockText{CutBytes(minuteText, 5), false};
+  return ClockText{TimeText(uint16_t(params.ReturnHour), uint16_t(params.ReturnMinute)), true};
+}
+
+int BarHeight(int barTextHeight) {
+  return barTextHeight + 30;
+}
+
+int BarWidth(int clockTextWidth, int barTextWithSpaceWidth) {
+  return clockTextWidth + barTextWithSpaceWidth + 30;
+}
+
+QRect PaintBox1Rect(int panelWidth, int panelHeight) {
+  return QRect(8, 8, panelWidth - 16, panelHeight - 16);
+}
+
+QRect LabelRect(int panel2Top, int labelTextWidth, int labelTextHeight, int oldLabelHeight) {
+  return QRect(0, panel2Top + 2 - oldLabelHeight / 2, labelTextWidth + 6, labelTextHeight + 2);
+}
+
+int ClockBoxTop() {
+  return 12;
+}
+
+int ClockBoxHeight(int panelHeight) {
+  return panelHeight - 24;
+}
+
+void PlaceClockBox(BarLayout& layout, int clockTextWidth, bool italic) {
+  layout.panel2.setWidth(clockTextWidth + (italic ? 24 : 20));
+  layout.panel2.moveLeft(layout.width - layout.panel2.width() - 12);
+  layout.panel3.moveLeft(layout.panel2.width() / 2 + layout.panel2.left() -
+                         layout.panel3.width() / 2);
+}
+
+int ClockLeft(bool italic) {
+  return italic ? 2 : 5;
+}
+
+int ShrinkFontSize(int size, int minSize, const std::function<bool(int)>& tooBig) {
+  while (size > minSize && tooBig(size)) --size;
+  return size;
+}
+
+}  // namespace zolt

@@ -1,0 +1,530 @@
+#include "bar/movebar.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdlib>
+
+#include "bar/BarPanel.h"
+#include "bar/BarRenderer.h"
+#include "bar/date_line.h"
+#include "lan/follow_me.h"
+#include "main/time_text.h"
+#include "memo/Pw.h"
+#include "platform/ColorsQt.h"
+#include "platform/Cursor.h"
+#include "platform/ScreenSaver.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+TForm2* theForm2 = nullptr;
+
+QRect WholeDesktop() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->virtualGeometry() : QRect(0, 0, 640, 480);
+}
+
+// The keys that produce a character on the old platform: printable text, and Enter, Tab,
+// Backspace and Esc. Shift, arrows and function keys give no text.
+bool IsCharacterKey(const QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.isEmpty()) return false;
+  const QChar c = text.at(0);
+  return c.isPrint() || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\b' || c == u'\x1b';
+}
+
+QColor ColorOfRgb(const Rgb& rgb) {
+  return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+}  // namespace
+
+TForm2* Form2() {
+  return theForm2;
+}
+
+TForm2::TForm2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  theForm2 = this;
+  params_ = &noParams_;
+  setWindowModality(Qt::ApplicationModal);
+  // The background is painted once per exposure; nothing fills it behind our back.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setAutoFillBackground(false);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+
+  // FormCreate: at (1, 1), as large as the screen.
+  const QRect desktop = WholeDesktop();
+  setGeometry(QRect(QPoint(1, 1), desktop.size()));
+  state_.InterruptCount = 0;
+  state_.ReturnReached = false;
+  state_.StarActive = false;
+
+  // Only there to hold the keyboard focus; its keys come to FormKeyPress first.
+  Button1 = new QPushButton(this);
+  Button1->setGeometry(72, 8, 0, 17);
+  Button1->setFocusPolicy(Qt::StrongFocus);
+  Button1->installEventFilter(this);
+  setFocusProxy(Button1);
+
+  Timer1.setInterval(50);
+  Timer1.setTimerType(Qt::PreciseTimer);
+  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+  winId();  // the native window, so that Panel1 can be its child
+  panel1_ = new BarPanel(
+      windowHandle(), [this](QPainter& painter, const QRect& area) { PaintPanel1(painter, area); },
+      [this] { state_.TextRedrawPending = true; });
+}
+
+TForm2::~TForm2() {
+  if (theForm2 == this) theForm2 = nullptr;
+  delete panel1_;
+}
+
+QColor TForm2::WindowColor() const {
+  return ColorFromSetting(look_.WindowColor);
+}
+
+void TForm2::ApplyLook(const BarLook& look) {
+  look_ = look;
+  barFont_ = FontFromSpec(look.BarFont, look.BarFont.size);
+  clockFont_ = FontFromSpec(look.ClockFont, look.ClockFont.size);
+  panel1_->setVisible(false);
+  contentDirty_ = true;
+}
+
+int TForm2::ScreenWidth() const {
+  return TravelArea().width();
+}
+int TForm2::ScreenHeight() const {
+  return TravelArea().height();
+}
+
+QRect TForm2::TravelArea() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect primary = screen ? screen->geometry() : QRect(QPoint(0, 0), size());
+  return primary.translated(-WholeDesktop().topLeft());
+}
+
+QRect TForm2::Panel1Geometry() const {
+  return QRect(TravelArea().topLeft() + QPoint(state_.BarX, state_.BarY),
+               QSize(layout_.width, layout_.height));
+}
+
+void TForm2::ShowModal(AbsenceParams& params) {
+  params_ = &params;
+  closingByBar_ = false;
+  setGeometry(WholeDesktop());
+  FormShow();
+  show();
+  raise();
+  activateWindow();
+  Button1->setFocus();
+  SuspendScreenSaver();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  if (isVisible()) loop.exec();
+  modalLoop_ = nullptr;
+  ResumeScreenSaver();
+}
+
+void TForm2::SetTopmost(bool topmost) {
+  overrideWindowFlags(topmost ? windowFlags() | Qt::WindowStaysOnTopHint
+                              : windowFlags() & ~Qt::WindowStaysOnTopHint);
+  if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+}
+
+void TForm2::FormShow() {
+  const QPoint cursor = GetCursorPos();
+  state_.SavedCursorX = int16_t(cursor.x());
+  state_.SavedCursorY = int16_t(cursor.y());
+  SetTopmost(true);
+  SetCursorPos(15, 15);
+  clockShown_ = false;
+  state_.RelayoutPending = true;
+  SplitClockColor(state_, SettingFromColor(ColorFromSetting(look_.ClockPanelColor)));
+  state_.MinuteText = CurrentTimeText();
+  barFont_ = FontFromSpec(look_.BarFont, look_.BarFont.size);
+  clockFont_ = FontFromSpec(look_.ClockFont, look_.ClockFont.size);
+  ComposeBarText();
+
+  // Shrink to fit four fifths of the screen, one point at a time, with a floor.
+  const int limit = ScreenWidth() * 4 / 5;
+  const int fitted = ShrinkFontSize(barFont_.pointSize(), kMinBarFontPoints, [&](int size) {
+    if (size != barFont_.pointSize()) {
+      barFont_.setPointSize(size);
+      clockFont_.setPointSize(std::max(size - 1, 1));
+    }
+    return SizeBar(false) > limit;
+  });
+  if (fitted != barFont_.pointSize()) {
+    barFont_.setPointSize(fitted);
+    clockFont_.setPointSize(std::max(fitted - 1, 1));
+  }
+
+  SeedRandomFromClock();
+  SizeBar(false);
+  state_.BarX = int16_t(RandomBelow(ScreenWidth() - layout_.width - 10) + 5);
+  state_.BarY = int16_t(RandomBelow(ScreenHeight() - layout_.height - 10) + 5);
+  LayoutClock();
+  SizeBar(true);
+  LayoutClock();
+
+  starPaths_.clear();  // the window is painted afresh
+  clockShown_ = true;
+  FlushBar();
+  panel1_->setGeometry(Panel1Geometry());
+  panel1_->setVisible(true);
+  while (ShowCursor(false) >= 0) {
+  }
+  state_.GraceMoves = kGraceMoves;
+  state_.MouseOriginPending = true;
+  StartMotion(state_, params_->Speed);
+  if (TPasswordDlg* dialog = PasswordDlg()) dialog->AddStartLine();
+  Timer1.start();
+}
+
+void TForm2::FormClose() {
+  while (ShowCursor(true) < 0) {
+  }
+  Timer1.stop();
+  panel1_->setVisible(false);
+}
+
+void TForm2::CloseBar() {
+  closingByBar_ = true;
+  close();
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+  // Only the bar itself ends the absence (a window-manager close would skip the password).
+  if (!closingByBar_) {
+    event->ignore();
+    return;
+  }
+  closingByBar_ = false;
+  FormClose();
+  event->accept();
+  if (modalLoop_) modalLoop_->quit();
+}
+
+// --- input ------------------------------------------------------------------------------
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Button1 && event->type() == QEvent::KeyPress) {
+    FormKeyPress(static_cast<QKeyEvent*>(event));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  FormKeyPress(event);
+}
+
+void TForm2::mousePressEvent(QMouseEvent*) {
+  FormMouseDown();
+}
+
+void TForm2::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  FormMouseMove(p.x(), p.y());
+}
+
+void TForm2::FormKeyPress(QKeyEvent* event) {
+  if (IsCharacterKey(event)) InterruptBar();
+}
+
+void TForm2::FormMouseDown() {
+  if (state_.GraceMoves == 0) InterruptBar();
+}
+
+void TForm2::FormMouseMove(int x, int y) {
+  if (state_.GraceMoves != 0 || !params_->MouseMoveDetect) return;
+  if (state_.MouseOriginPending) {
+    state_.MouseOriginX = int16_t(x);
+    state_.MouseOriginY = int16_t(y);
+    state_.MouseOriginPending = false;
+    return;
+  }
+  if (std::abs(x - state_.MouseOriginX) > 10 || std::abs(y - state_.MouseOriginY) > 10) {
+    InterruptBar();
+  }
+}
+
+void TForm2::InterruptBar() {
+  if (!isVisible() || interrupting_) return;
+  state_.RelayoutPending = true;
+  if (!params_->PWReq) {
+    state_.DateLineShown = false;
+    Timer1.stop();
+    state_.ReturnReached = false;
+    SetCursorPos(state_.SavedCursorX, state_.SavedCursorY);
+    CloseBar();
+    return;
+  }
+  interrupting_ = true;
+  state_.InterruptCount = int16_t(state_.InterruptCount + 1);
+  Timer1.stop();
+  TPasswordDlg* dialog = PasswordDlg();
+  std::string entered;
+  bool prompted = false;
+  if (dialog) {
+    dialog->PreparePrompt(state_.InterruptCount);
+    SetTopmost(false);
+    entered = dialog->RunPrompt();
+    SetTopmost(true);
+    prompted = true;
+  }
+  interrupting_ = false;
+  if (!prompted || entered != params_->PWstr) {
+    state_.MouseOriginPending = true;
+    state_.GraceMoves = kGraceMoves;
+    raise();
+    activateWindow();
+    Button1->setFocus();
+    Timer1.start();
+    return;
+  }
+  // A memo file that cannot be written keeps every line for the next right password; the
+  // absence ends all the same.
+  dialog->CompleteWithRightPassword(params_->MemoDir);
+  state_.DateLineShown = false;
+  state_.InterruptCount = 0;
+  state_.ReturnReached = false;
+  SetCursorPos(state_.SavedCursorX, state_.SavedCursorY);
+  CloseBar();
+}
+
+// --- renderer ---------------------------------------------------------------------------
+
+void TForm2::ComposeBarText() {
+  const ComposedText composed =
+      zolt::ComposeBarText(*params_, [] { return SjisText(DateLineText()); });
+  state_.BarText = composed.barText;
+  state_.DateLineShown = composed.dateLineShown;
+  contentDirty_ = true;
+}
+
+std::string TForm2::GetClockText() {
+  const ClockText clock = zolt::GetClockText(*params_, state_.MinuteText);
+  panel3Visible_ = clock.returnLabel;
+  return clock.text;
+}
+
+int TForm2::SizeBar(bool repaint) {
+  state_.ClockShown = GetClockText();
+  const QFontMetrics bar(barFont_);
+  const QFontMetrics clock(clockFont_);
+  static const QString fullWidthSpace = QStringFromSjis(Sjis("　"));
+  layout_.height = BarHeight(bar.height());
+  layout_.width = BarWidth(clock.horizontalAdvance(QStringFromSjis(state_.ClockShown)),
+                           bar.horizontalAdvance(QStringFromSjis(state_.BarText) + fullWidthSpace));
+  if (repaint) DrawBarText();
+  return layout_.width;
+}
+
+void TForm2::DrawBarText() {
+  layout_.paintBox1 = PaintBox1Rect(layout_.width, layout_.height);
+  contentDirty_ = true;
+}
+
+void TForm2::LayoutClock() {
+  state_.ClockShown = GetClockText();
+  const QString clockText = QStringFromSjis(state_.ClockShown);
+  const int top = ClockBoxTop();
+  const QFontMetrics label(ReturnLabelFont());
+  const QString labelText = QString::fromStdString(ReturnAtLabel());
+  const int left3 = layout_.panel3.left();
+  layout_.panel3 =
+      LabelRect(top, label.horizontalAdvance(labelText), label.height(), layout_.panel3.height());
+  layout_.panel3.moveLeft(left3);
+  layout_.panel2.setTop(top);
+  layout_.panel2.setHeight(ClockBoxHeight(layout_.height));
+  const int boxHeight = layout_.panel2.height();
+  const int size = ShrinkFontSize(clockFont_.pointSize(), kMinClockFontPoints, [&](int points) {
+    QFont font = clockFont_;
+    font.setPointSize(points);
+    return QFontMetrics(font).height() >= boxHeight - 10;
+  });
+  clockFont_.setPointSize(size);
+  PlaceClockBox(layout_, QFontMetrics(clockFont_).horizontalAdvance(clockText),
+                clockFont_.italic());
+  DrawClock();
+}
+
+void TForm2::DrawClock() {
+  state_.ClockShown = GetClockText();
+  const QFontMetrics clock(clockFont_);
+  const QString hours = QStringFromSjis(state_.ClockShown.substr(0, 2));
+  layout_.clockLeft = ClockLeft(clockFont_.italic());
+  layout_.colonLeft = layout_.clockLeft + clock.horizontalAdvance(hours);
+  layout_.minuteLeft = layout_.colonLeft + clock.horizontalAdvance(QLatin1Char(':'));
+  state_.ClockLeft = int16_t(layout_.clockLeft);
+  state_.ColonLeft = int16_t(layout_.colonLeft);
+  state_.MinuteLeft = int16_t(layout_.minuteLeft);
+  contentDirty_ = true;
+}
+
+void TForm2::FlushBar() {
+  if (!contentDirty_) return;
+  contentDirty_ = false;
+  BarContent picture;
+  picture.layout = layout_;
+  picture.panelColor = ColorFromSetting(look_.BarPanelColor);
+  picture.sunken = look_.Sunken;
+  picture.pattern = params_->Pattern;
+  picture.patternFile = params_->PatternFile;
+  picture.drawMode = params_->DrawMode;
+  picture.programDir = ProgramDir();
+  picture.barFont = barFont_;
+  picture.barTextColor = ColorFromSetting(look_.BarFont.color);
+  picture.barText = state_.BarText;
+  picture.clockColor = ColorFromSetting(look_.ClockPanelColor);
+  picture.clockFont = clockFont_;
+  const bool red = params_->DspMode == 1 && state_.ReturnReached && !params_->SaverFlag;
+  picture.digitColor = red ? QColor(255, 0, 0) : ColorFromSetting(look_.ClockFont.color);
+  picture.clockText = state_.ClockShown;
+  picture.digitsShown = clockShown_;
+  picture.labelShown = panel3Visible_;
+  barImage_ = RenderBar(picture);
+  colonRect_ = ColonRect(layout_, clockFont_);
+  if (panel1_->size() != barImage_.size()) {
+    panel1_->setGeometry(Panel1Geometry());
+  }
+  panel1_->RepaintAll();
+}
+
+void TForm2::PaintPanel1(QPainter& painter, const QRect& area) {
+  painter.drawImage(area.topLeft(), barImage_, area);
+  if (clockShown_ && colonColor_.isValid() && area.intersects(colonRect_)) {
+    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
+  }
+}
+
+QImage TForm2::BarPicture() {
+  FlushBar();
+  QImage image = barImage_.copy();
+  QPainter painter(&image);
+  PaintPanel1(painter, image.rect());
+  return image;
+}
+
+// --- the window's own surface: background and shooting stars ------------------------------
+
+void TForm2::PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen) {
+  // The rectangle (x, y)-(x + 3, y + 3) of the old platform: a one-pixel outline around a
+  // white centre.
+  painter.fillRect(QRect(x, y, 3, 3), pen);
+  painter.fillRect(QRect(x + 1, y + 1, 1, 1), Qt::white);
+}
+
+void TForm2::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect area = event->rect();
+  painter.fillRect(area, WindowColor());
+  for (const StarPath& path : starPaths_) {
+    for (int k = 0; k < path.count; ++k) {
+      const int x = path.x0 - 2 * k;
+      const int y = path.y0 + 2 * k;
+      if (x + 3 <= area.left() || x > area.right() || y + 3 <= area.top() || y > area.bottom()) {
+        continue;
+      }
+      PaintStarSquare(painter, x, y, Qt::black);
+    }
+  }
+  if (state_.StarActive) {
+    PaintStarSquare(painter, state_.StarX, state_.StarY, ColorOfRgb(state_.StarColor));
+  }
+}
+
+std::vector<QPoint> TForm2::StarTrail() const {
+  std::vector<QPoint> trail;
+  for (const StarPath& path : starPaths_) {
+    for (int k = 0; k < path.count; ++k)
+      trail.emplace_back(path.x0 - 2 * k + 1, path.y0 + 2 * k + 1);
+  }
+  return trail;
+}
+
+void TForm2::StarTick() {
+  if (!state_.StarActive) return;
+  const QRect old(state_.StarX, state_.StarY, 3, 3);
+  StarPath& path = starPaths_.back();
+  ++path.count;
+  AdvanceStar(state_, height());
+  update(old.united(QRect(state_.StarX, state_.StarY, 3, 3)));
+}
+
+// --- the tick -------------------------------------------------------------------------
+
+void TForm2::MovePanel1() {
+  panel1_->setPosition(Panel1Geometry().topLeft());
+}
+
+void TForm2::Timer1Timer() {
+  if (tickObserver_) tickObserver_();
+  StarTick();
+  if (state_.RelayoutPending) {
+    DrawBarText();
+    LayoutClock();
+    state_.RelayoutPending = false;
+  }
+  if (state_.TextRedrawPending) {
+    state_.TextRedrawPending = false;
+    DrawBarText();
+  }
+  FlushBar();
+
+  const QColor colon = ColorOfRgb(AdvanceColon(state_));
+  if (colon != colonColor_) {
+    colonColor_ = colon;
+    if (clockShown_) panel1_->Repaint(colonRect_);
+  }
+
+  if (!AdvanceMove(state_, params_->Speed, ScreenWidth(), ScreenHeight(), layout_.width,
+                   layout_.height)) {
+    return;
+  }
+  MovePanel1();
+
+  const std::string now = CurrentTimeText();
+  if (now == state_.MinuteText) return;
+  if (MaybeStartStar(state_, width(), height())) {
+    starPaths_.push_back(StarPath{state_.StarX, state_.StarY, 0});
+  }
+  state_.MinuteText = now;
+  if (params_->Operate) {
+    const std::string status = ReadOwnFollowMe(params_->FollowMeFile, params_->HandleName);
+    if (ApplyPresenceStatus(status, *params_, state_)) {
+      ComposeBarText();
+      LayoutClock();
+      SizeBar(true);
+      state_.RelayoutPending = true;
+    }
+  }
+  if (state_.MinuteText == " 0:00" && state_.DateLineShown) {
+    ComposeBarText();
+    LayoutClock();
+    SizeBar(true);
+    state_.RelayoutPending = true;
+  }
+  if (params_->DspMode == 1 && state_.MinuteText == GetClockText()) state_.ReturnReached = true;
+  LayoutClock();
+  FlushBar();
+}
+
+}  // namespace zolt

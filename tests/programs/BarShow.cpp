@@ -1,0 +1,155 @@
+// Shows the away bar with absence parameters and a look from the command line, and exits
+// when the bar closes. Used by the desktop tests and the CPU benchmark.
+//
+//   BarShow [--pwreq] [--password TEXT] [--header TEXT] [--dest TEXT] [--footer TEXT]
+//           [--speed N] [--memo-dir DIR] [--dspmode] [--return HH:MM] [--saver]
+//           [--pattern FILE] [--drawmode N] [--no-mouse-move] [--lcd] [--sunken]
+//           [--operate FILE HANDLE] [--seconds N] [--tick-stats]
+//
+// Texts are UTF-8 on the command line. --seconds ends the run after N seconds; with
+// --tick-stats the tick intervals are printed at the end: "ticks N min M median M p99 M
+// max M" in milliseconds. "closed" is printed when the bar closes.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bar/bar_look.h"
+#include "bar/movebar.h"
+#include "main/absence_params.h"
+#include "memo/Pw.h"
+#include "platform/FontSetup.h"
+#include "platform/MessageBoxQt.h"
+#include "platform/sjis.h"
+
+namespace {
+
+std::vector<double> intervals;
+QElapsedTimer clockSinceStart;
+qint64 lastTickNs = -1;
+
+void PrintTickStats() {
+  std::vector<double> sorted = intervals;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted.empty()) {
+    std::printf("ticks 0\n");
+    return;
+  }
+  auto at = [&](double q) {
+    return sorted[std::min(sorted.size() - 1, size_t(q * sorted.size()))];
+  };
+  std::printf("ticks %zu min %.3f median %.3f p99 %.3f max %.3f\n", sorted.size(), sorted.front(),
+              at(0.5), at(0.99), sorted.back());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  zolt::RegisterFontSubstitutions();
+  zolt::InstallMessageBoxPresenter();
+
+  zolt::AbsenceParams params;
+  params.HeaderText = zolt::Sjis("私は");
+  params.DestText = zolt::Sjis("食堂");
+  params.FooterText = zolt::Sjis("にいます");
+  params.Speed = 9;
+  params.MemoDir = "./";
+  zolt::BarLook look;
+  look.BarFont = zolt::FontSpec{"", 28, 16711935, true, false};
+  look.ClockFont = zolt::FontSpec{"", 27, 16776960, true, false};
+  int seconds = 0;
+  bool tickStats = false;
+
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (arg == "--pwreq") {
+      params.PWReq = true;
+    } else if (arg == "--password") {
+      params.PWstr = zolt::Sjis(next());
+    } else if (arg == "--header") {
+      params.HeaderText = zolt::Sjis(next());
+    } else if (arg == "--dest") {
+      params.DestText = zolt::Sjis(next());
+    } else if (arg == "--footer") {
+      params.FooterText = zolt::Sjis(next());
+    } else if (arg == "--speed") {
+      params.Speed = int16_t(std::atoi(next().c_str()));
+    } else if (arg == "--memo-dir") {
+      params.MemoDir = next();
+      if (params.MemoDir.empty() || params.MemoDir.back() != '/') params.MemoDir += '/';
+    } else if (arg == "--dspmode") {
+      params.DspMode = 1;
+    } else if (arg == "--return") {
+      const std::string t = next();
+      params.ReturnHour = int16_t(std::atoi(t.c_str()));
+      const auto colon = t.find(':');
+      params.ReturnMinute =
+          int16_t(colon == std::string::npos ? 0 : std::atoi(t.c_str() + colon + 1));
+    } else if (arg == "--saver") {
+      params.SaverFlag = true;
+    } else if (arg == "--pattern") {
+      params.Pattern = true;
+      params.PatternFile = next();
+    } else if (arg == "--drawmode") {
+      params.DrawMode = int16_t(std::atoi(next().c_str()));
+    } else if (arg == "--no-mouse-move") {
+      params.MouseMoveDetect = false;
+    } else if (arg == "--lcd") {
+      look.WindowColor = 0xFFFFFF;
+    } else if (arg == "--sunken") {
+      look.Sunken = true;
+    } else if (arg == "--operate") {
+      params.Operate = true;
+      params.FollowMeFile = next();
+      params.HandleName = zolt::Sjis(next());
+    } else if (arg == "--seconds") {
+      seconds = std::atoi(next().c_str());
+    } else if (arg == "--tick-stats") {
+      tickStats = true;
+    } else {
+      std::fprintf(stderr, "unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+
+  zolt::TPasswordDlg passwordDialog;
+  zolt::TForm2 form;
+  form.ApplyLook(look);
+  clockSinceStart.start();
+  if (tickStats) {
+    form.SetTickObserver([] {
+      const qint64 now = clockSinceStart.nsecsElapsed();
+      if (lastTickNs >= 0) intervals.push_back(double(now - lastTickNs) / 1e6);
+      lastTickNs = now;
+    });
+  }
+  if (seconds > 0) {
+    QTimer::singleShot(seconds * 1000, [&] {
+      if (tickStats) PrintTickStats();
+      std::printf("timeout\n");
+      std::fflush(stdout);
+      std::_Exit(0);
+    });
+  }
+  std::printf("shown\n");
+  std::fflush(stdout);
+  form.ShowModal(params);
+  if (tickStats) PrintTickStats();
+  std::printf("closed\n");
+  std::fflush(stdout);
+  return 0;
+}
