@@ -17,7 +17,9 @@ namespace {
 // Xlib's default I/O error handler ends the process. For the watch's own connection a
 // lost server must only end the watch, so the process-wide handler passes our display
 // through (Xlib then calls the per-display exit handler below) and leaves every other
-// display to the handler that was there before.
+// display to the handler that was there before. After that Xlib keeps the connection
+// locked for the thread that saw the loss (and unlocks its inner mutex once more than it
+// locked it, which thread checkers report); that thread is the only user and closes it.
 std::atomic<Display*> watched_display{nullptr};
 XIOErrorHandler previous_io_error_handler = nullptr;
 
@@ -112,24 +114,24 @@ bool RawInputWatch::Start(InputHandler on_input) noexcept {
 
 void RawInputWatch::Stop() noexcept {
   if (!running()) return;
-  if (thread_.joinable()) {
-    if (thread_.get_id() == std::this_thread::get_id()) {
-      // Only reachable if the process ends from within the watch thread.
-      thread_.detach();
-      return;
-    }
-    const uint64_t one = 1;
-    while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-    try {
-      thread_.join();
-    } catch (...) {
-      thread_.detach();
-    }
+  if (thread_.get_id() == std::this_thread::get_id()) {
+    // Only reachable if the process ends from within the watch thread.
+    thread_.detach();
+    return;
   }
+  const uint64_t one = 1;
+  while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+  try {
+    thread_.join();
+  } catch (...) {
+    thread_.detach();
+  }
+  display_ = nullptr;  // closed by the thread itself
   CloseAll();
 }
 
+// Closes what a start left open before the watch thread took the connection over.
 void RawInputWatch::CloseAll() noexcept {
   if (display_) {
     XCloseDisplay(display_);
@@ -144,6 +146,14 @@ void RawInputWatch::CloseAll() noexcept {
 }
 
 void RawInputWatch::Run() noexcept {
+  WatchEvents();
+  // After a lost connection Xlib only lets the thread that saw the loss close it, so the
+  // connection is always closed here.
+  XCloseDisplay(display_);
+  watched_display.store(nullptr);
+}
+
+void RawInputWatch::WatchEvents() noexcept {
   const int x_fd = ConnectionNumber(display_);
   bool hung_up = false;
   for (;;) {

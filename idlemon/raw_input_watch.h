@@ -28,12 +28,14 @@ class RawInputWatch {
   // Wakes and joins the watch thread and closes the connection; nothing when not running.
   void Stop() noexcept;
 
-  bool running() const noexcept { return display_ != nullptr; }
+  bool running() const noexcept { return thread_.joinable(); }
 
  private:
   void Run() noexcept;
+  void WatchEvents() noexcept;
   void CloseAll() noexcept;
 
+  // Owned by the watch thread while it runs.
   Display* display_ = nullptr;
   int wake_fd_ = -1;
   int xi_opcode_ = 0;

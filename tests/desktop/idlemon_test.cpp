@@ -4,7 +4,11 @@
 #include "idlemon/idlemon.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -78,6 +82,53 @@ int CountSocketAndEventFds() {
   }
   return count;
 }
+
+bool WatchThreadEndsWithin(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (CountWatchThreads() != 0) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// An X server of the test's own, which it can shut down under a running watch. Xvfb
+// writes its display number to the pipe once it accepts connections.
+class PrivateXServer {
+ public:
+  PrivateXServer() {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
+    const char* argv[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
+                          "-screen", "0",          "320x240x24", nullptr};
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(ready[1]);
+    char digit;
+    while (pid_ > 0 && read(ready[0], &digit, 1) == 1 && digit != '\n') display_ += digit;
+    close(ready[0]);
+    if (!display_.empty()) display_.insert(0, ":");
+  }
+  ~PrivateXServer() { Stop(); }
+
+  const std::string& display() const { return display_; }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
 
 class IdleMonitor : public testing::Test {
  protected:
@@ -174,6 +225,26 @@ TEST_F(IdleMonitor, InstallWithoutDisplayWatchesNothing) {
 
   SETSTTDELAY(180);
   EXPECT_EQ(ValueAfterReloadBy("key a", 1s), std::nullopt);
+}
+
+TEST_F(IdleMonitor, LostServerEndsTheWatchButNotTheProcess) {
+  const int fds_before = CountSocketAndEventFds();
+  PrivateXServer server;
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const std::string display = std::getenv("DISPLAY");
+  setenv("DISPLAY", server.display().c_str(), 1);
+  INSTALLJRPROC(0);
+  setenv("DISPLAY", display.c_str(), 1);
+  ASSERT_EQ(CountWatchThreads(), 1);
+
+  server.Stop();
+  EXPECT_TRUE(WatchThreadEndsWithin(5s));
+  REMOVEJRPROC();
+  EXPECT_EQ(CountSocketAndEventFds(), fds_before);
+
+  INSTALLJRPROC(0);  // a new install on the test's display watches again
+  SETSTTDELAY(70);
+  EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(69));
 }
 
 }  // namespace
