@@ -171,16 +171,20 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   std::string program;
   ASSERT_TRUE(ReadWholeFile(std::string(ZOLT_BUILD_DIR) + "/program_dir_probe", program));
   ASSERT_TRUE(ReplaceFile(probe, program, 0755));
+  ASSERT_EQ(chmod(probe.c_str(), 0755), 0);
   ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
-  if (access(bin.c_str(), W_OK) == 0) GTEST_SKIP() << "running as root";
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);  // the config home below it must be creatable
+  // The super-user may write anywhere: the probe then runs as nobody.
+  std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
-  std::string command = "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Path() + "cfg " + probe;
+  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Path() + "cfg " + probe;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   char output[4096] = {};
   std::size_t n = fread(output, 1, sizeof output - 1, pipe);
-  pclose(pipe);
+  int status = pclose(pipe);
   chmod(bin.c_str(), 0755);
+  ASSERT_EQ(status, 0) << command;
   EXPECT_EQ(std::string(output, n), dir.Path() + "cfg/zolt/");
   EXPECT_TRUE(DirectoryExists(dir.Path() + "cfg/zolt"));
 }
