@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTest>
 #include <QTimer>
 
 #include "main/Reiseki.h"
@@ -63,7 +62,9 @@ TEST_F(ReisekiTest, FieldsWrapAtBothEndsAndTheMinuteLeavesTheHour) {
     c.field->setValue(c.from);
     c.up ? c.field->stepUp() : c.field->stepDown();
     EXPECT_EQ(c.field->value(), c.expected) << c.from << (c.up ? " up" : " down");
-    if (c.field == dialog.RetM1) EXPECT_EQ(dialog.RetH1->value(), 10);
+    if (c.field == dialog.RetM1) {
+      EXPECT_EQ(dialog.RetH1->value(), 10);
+    }
   }
   // Typed values at the limits are turned the same way.
   dialog.RetH1->setValue(24);

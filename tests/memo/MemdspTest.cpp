@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "memo/Memdsp.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 

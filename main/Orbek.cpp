@@ -1,0 +1,566 @@
+#include "main/Orbek.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <cstdio>
+#include <ctime>
+
+#include "bar/PatternPaint.h"
+#include "lan/follow_me.h"
+#include "main/Aboutzol.h"
+#include "main/BevelPanel.h"
+#include "main/HandlerGuard.h"
+#include "main/IdleGauge.h"
+#include "main/Pictures.h"
+#include "main/UiText.h"
+#include "main/absence_start.h"
+#include "main/preview_clock.h"
+#include "main/settings_file.h"
+#include "main/time_text.h"
+#include "platform/ColorsQt.h"
+#include "platform/HelpEngine.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+TForm1* instance = nullptr;
+
+// The designed layout. The client size follows from it in FormCreate (424 x 166).
+constexpr QRect kBevel1(12, 8, 138, 32);
+constexpr int kToolTop = 12;
+constexpr int kToolLeft = 16;
+constexpr int kToolStep = 26;
+constexpr int kToolSize = 24;
+constexpr QRect kHeaderBox(12, 50, 124, 24);
+constexpr QRect kStart(144, 50, 76, 24);
+constexpr QRect kOrbekBox(12, 80, 208, 24);
+constexpr QRect kFooterBox(12, 110, 124, 24);
+constexpr QRect kPanel3(228, 50, 184, 84);
+constexpr QRect kMiniPanel1(9, 24, 166, 36);
+constexpr QRect kSvPanel1(12, 142, 400, 12);
+constexpr QSize kDesignedClient(424, 164);
+// Title bar and border of a window as designed, for the centred default position.
+constexpr QSize kDesignedDecoration(6, 28);
+constexpr int kPreviewFontPixels = 16;
+constexpr int kPreviewClockFontPixels = 13;
+constexpr int kPreviewClockTop = 6;
+constexpr int kPreviewClockHeight = 23;
+
+const std::string& PresentText() {
+  static const std::string text = Sjis("在席");
+  return text;
+}
+const std::string& PausedText() {
+  static const std::string text = Sjis("休止");
+  return text;
+}
+const std::string& LeftText() {
+  static const std::string text = Sjis("退席");
+  return text;
+}
+
+QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  box->setGeometry(geometry);
+  return box;
+}
+
+void FillBox(QComboBox* box, const std::vector<std::string>& items) {
+  box->clear();
+  for (const std::string& item : items) box->addItem(QStringFromSjis(item));
+}
+
+std::vector<std::string> BoxItems(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(SjisFromQString(box->itemText(i)));
+  return items;
+}
+
+// The selected item as the old combo box reports it: none once the text was edited.
+int32_t SelectedIndex(const QComboBox* box) {
+  const int index = box->currentIndex();
+  if (index < 0 || box->itemText(index) != box->currentText()) return -1;
+  return index;
+}
+
+QLabel* TransparentLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
+  return label;
+}
+
+void SetLabelColor(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+QFont FontOf(const FontSpec& spec, int pixelSize) {
+  QFont font(QStringFromSjis(spec.face));
+  font.setPixelSize(pixelSize);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+QToolButton* ToolButton(QWidget* parent, int index, const QIcon& glyph, const char* hint) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setIcon(glyph);
+  button->setIconSize(QSize(20, 20));
+  button->setToolTip(UiText(hint));
+  button->setGeometry(kToolLeft + index * kToolStep, kToolTop, kToolSize, kToolSize);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+TForm1* Form1() {
+  return instance;
+}
+
+TForm1::TForm1(MainWindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      services_(std::move(services)) {
+  if (!instance) instance = this;
+  setWindowTitle(QStringLiteral("Orbek for Windows"));
+  setWindowIcon(ProgramIcon());
+  setFont(QFont(QStringLiteral("System")));
+  CreateControls();
+  FormCreate();
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::FocusWindowChanged);
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  if (instance == this) instance = nullptr;
+}
+
+void TForm1::CreateControls() {
+  resize(kDesignedClient);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setFrameShape(QFrame::Panel);
+  Bevel1->setFrameShadow(QFrame::Raised);
+  Bevel1->setGeometry(kBevel1);
+  Memo1 = ToolButton(this, 0, MemoGlyph(), "メモ確認");
+  Setup1 = ToolButton(this, 1, SetupGlyph(), "各種設定");
+  LAN1 = ToolButton(this, 2, LanGlyph(), "LAN対応");
+  AGD1 = ToolButton(this, 3, AgdGlyph(), "AGD表示");
+  Help1 = ToolButton(this, 4, HelpGlyph(), "ヘルプ");
+
+  Image2 = new QLabel(this);
+  Image2->setPixmap(LogoPixmap(36));
+  Image2->setGeometry(236, 6, 36, 36);
+  QFont logoFont(QStringLiteral("Arial"));
+  logoFont.setPixelSize(35);
+  logoFont.setBold(true);
+  logoFont.setItalic(true);
+  const struct {
+    QLabel** label;
+    QPoint offset;
+    QColor color;
+  } logoLayers[] = {{&Label1, {1, 1}, QColor(128, 128, 128)},
+                    {&Label2, {-1, -1}, QColor(255, 255, 255)},
+                    {&Label3, {0, 0}, QColor(192, 192, 192)}};
+  for (const auto& layer : logoLayers) {
+    QLabel* label = TransparentLabel(QStringLiteral("ZOLT"), this);
+    label->setFont(logoFont);
+    SetLabelColor(label, layer.color);
+    label->setGeometry(QRect(QPoint(292, 2) + layer.offset, QSize(120, 42)));
+    *layer.label = label;
+  }
+
+  HeaderBox1 = PhraseBox(this, kHeaderBox);
+  Start1 = new QPushButton(QStringLiteral("START"), this);
+  Start1->setGeometry(kStart);
+  Start1->setDefault(true);
+  OrbekBox1 = PhraseBox(this, kOrbekBox);
+  FooterBox1 = PhraseBox(this, kFooterBox);
+  setTabOrder(HeaderBox1, Start1);
+  setTabOrder(Start1, OrbekBox1);
+  setTabOrder(OrbekBox1, FooterBox1);
+
+  Panel3 = new BevelPanel(this);
+  Panel3->SetColor(Qt::black);
+  Panel3->SetOuterBevel(Bevel::Lowered);
+  Panel3->setGeometry(kPanel3);
+
+  MiniPanel1 = new BevelPanel(Panel3);
+  MiniPanel1->SetBevelWidth(2);
+  MiniPanel1->setGeometry(kMiniPanel1);
+  Image1 = new QLabel(MiniPanel1);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+  const QString sample = UiText("私はここよ");
+  MiniTTL1 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL2 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL3 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL1->move(8, 8);
+  MiniTTL2->move(10, 10);
+  MiniTTL3->move(9, 9);
+  MiniPanel2 = new BevelPanel(MiniPanel1);
+  MiniPanel2->SetInnerBevel(Bevel::Lowered);
+  MiniPanel2->setGeometry(100, kPreviewClockTop, 60, kPreviewClockHeight);
+  ClkLabel1 = new QLabel(MiniPanel2);
+  ClkLabel1->hide();
+
+  SvPanel1 = new BevelPanel(this);
+  SvPanel1->SetOuterBevel(Bevel::None);
+  SvPanel1->setGeometry(kSvPanel1);
+  SvGauge1 = new IdleGauge(SvPanel1);
+  SvGauge1->setGeometry(0, 0, kSvPanel1.width(), kSvPanel1.height());
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+
+  PopupMenu1 = new QMenu(this);
+  Contents1 = PopupMenu1->addAction(UiText("目次(&C)"));
+  Search1 = PopupMenu1->addAction(UiText("キーワードで検索(&S)"));
+  PopupMenu1->addSeparator();
+  HelpOnHelp1 = PopupMenu1->addAction(UiText("ヘルプの使い方(&H)"));
+  PopupMenu1->addSeparator();
+  About1 = PopupMenu1->addAction(UiText("バージョン情報(&A)"));
+
+  connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+  connect(Start1, &QPushButton::clicked, this, Guarded([this] { Start1Click(); }));
+  connect(Memo1, &QToolButton::clicked, this, Guarded([this] { Memo1Click(); }));
+  connect(Setup1, &QToolButton::clicked, this, Guarded([this] { Setup1Click(); }));
+  connect(LAN1, &QToolButton::clicked, this, Guarded([this] { LAN1Click(); }));
+  connect(AGD1, &QToolButton::clicked, this, Guarded([this] { AGD1Click(); }));
+  connect(Help1, &QToolButton::clicked, this, Guarded([this] { Help1Click(); }));
+  connect(Contents1, &QAction::triggered, this, Guarded([this] { Contents1Click(); }));
+  connect(Search1, &QAction::triggered, this, Guarded([this] { Search1Click(); }));
+  connect(HelpOnHelp1, &QAction::triggered, this, Guarded([this] { HelpOnHelp1Click(); }));
+  connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(); }));
+}
+
+void TForm1::FormCreate() {
+  Timer1->stop();
+  ProgramDir = zolt::ProgramDir();
+  SeedRandomFromClock();
+
+  PhraseLines = LoadPhraseLines(ProgramDir);
+  const PhraseLists lists = SplitPhraseLines(PhraseLines);
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+
+  WindowGeometry geometry;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    geometry.screenWidth = screen->geometry().width();
+    geometry.screenHeight = screen->geometry().height();
+  }
+  geometry.windowWidth = kDesignedClient.width() + kDesignedDecoration.width();
+  geometry.windowHeight = kDesignedClient.height() + kDesignedDecoration.height();
+  const LoadedSettings loaded = LoadSettings(ProgramDir, geometry);
+  settings = loaded.settings;
+  HeaderBox1->setCurrentIndex(loaded.boxes.Header);
+  OrbekBox1->setCurrentIndex(loaded.boxes.Orbek);
+  FooterBox1->setCurrentIndex(loaded.boxes.Footer);
+  move(loaded.Left, loaded.Top);
+  IdleCounter = settings.StartDelay;
+
+  setFixedSize(Panel3->x() + Panel3->width() + Bevel1->x(),
+               SvPanel1->y() + SvPanel1->height() + Bevel1->x());
+
+  MiniPanel1->SetInnerBevel(settings.BarStyle != 0 ? Bevel::Lowered : Bevel::None);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+
+  SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
+  AGD1->setEnabled(settings.Operate);
+  if (settings.Operate) UpdateFollowMe(settings, PresentText(), true);
+  if (IdleCountdownOn(settings.SaverMode)) {
+    SuspendWindowsSaver();
+    services_.installIdleHook();
+    services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+  }
+  SettingsPage = 0;
+  Start1->setFocus();
+}
+
+void TForm1::FormActivate() {
+  Timer1->start();
+  MiniClockText = "00:00";
+  ApplyBarLook();
+  // Only the activation at program start minimises the window; arming it again on every
+  // later activation would minimise the window a second after each dialog closes.
+  if (!everActivated_) IconStartPending = true;
+  everActivated_ = true;
+}
+
+void TForm1::FocusWindowChanged(QWindow* window) {
+  if (!window) return;  // another program is active: the active form stays as it was
+  if (window == windowHandle() && lastFocusWindow_ != window && !destroyed_) {
+    lastFocusWindow_ = window;
+    Guarded([this] { FormActivate(); })();
+    return;
+  }
+  lastFocusWindow_ = window;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A window manager may refuse the new window the focus: the timer must run all the same.
+  if (!everActivated_) {
+    lastFocusWindow_ = windowHandle();
+    FormActivate();
+  }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // The startup benchmark times the launch up to this first paint.
+  if (qEnvironmentVariableIsSet("ZOLT_STARTUP_PROBE")) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  }
+}
+
+void TForm1::Timer1Timer() {
+  if (destroyed_) return;
+  if (IconStartPending) {
+    IconStartPending = false;
+    if (settings.IconStart) showMinimized();
+  }
+  if (IdleCountdownOn(settings.SaverMode)) {
+    const IdleTick tick =
+        RunIdleTick(settings.StartDelay, services_.isDosBoxActive(), services_.idlemon);
+    if (tick.counter) IdleCounter = *tick.counter;
+    if (tick.gauge) SvGauge1->setValue(*tick.gauge);
+    if (tick.expired) {
+      if (isMinimized()) showNormal();
+      const std::string saverText =
+          ChooseSaverText(settings.SaverMode, settings.SvStrPtr, SaverPhrases);
+      const std::string destination = SaverDestination(saverText);
+      if (settings.Operate) UpdateFollowMe(settings, PausedText(), false);
+      StartAbsence(BoxText(HeaderBox1), destination, BoxText(FooterBox1), true);
+      return;
+    }
+  }
+  if (isVisible()) {
+    const std::string now = CurrentTimeText();
+    if (now != MiniClockText) {
+      MiniClockText = CutBytes(now, 6);
+      ShowPreviewClock(MiniClockText);
+    }
+  }
+}
+
+void TForm1::Start1Click() {
+  if (settings.DspMode == 1) {
+    const int result = services_.askReturnTime(ReturnHour, ReturnMinute);
+    if (result != 1) return;  // QDialog::Accepted
+  }
+  if (settings.Operate) {
+    UpdateFollowMe(
+        settings,
+        StartPresenceStatus(BoxText(OrbekBox1), settings.DspMode, ReturnHour, ReturnMinute), true);
+  }
+  StartAbsence(BoxText(HeaderBox1), BoxText(OrbekBox1), BoxText(FooterBox1), false);
+}
+
+void TForm1::StartAbsence(const std::string& header, const std::string& destination,
+                          const std::string& footer, bool saverFlag) {
+  const BarLook look = MakeBarLook(settings);
+  Absence = MakeAbsenceParams(settings, {header, destination, footer, saverFlag}, ProgramDir,
+                              ReturnHour, ReturnMinute);
+  Timer1->stop();
+  services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+  services_.showBar(look, Absence);
+  // The program may have been ended while the bar was up (session end, signal).
+  if (destroyed_) return;
+  Timer1->start();
+  if (settings.Operate) UpdateFollowMe(settings, PresentText(), false);
+  switch (AfterAbsenceFor(settings.BreakMode)) {
+    case AfterAbsence::CloseProgram:
+      close();
+      break;
+    case AfterAbsence::Minimize:
+      show();
+      showMinimized();
+      break;
+    case AfterAbsence::ShowMainWindow:
+      ShowMainWindowInFront();
+      Start1->setFocus();
+      break;
+    case AfterAbsence::Nothing:
+      break;
+  }
+}
+
+void TForm1::ShowMainWindowInFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm1::ShowFromOtherStart() {
+  // While a dialog or the bar is up, that window is the one in front.
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front) front = this;
+  if (front->isMinimized() || !front->isVisible()) front->showNormal();
+  front->raise();
+  front->activateWindow();
+  if (QWindow* window = front->windowHandle()) window->requestActivate();
+}
+
+void TForm1::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  Timer1->stop();
+  if (settings.Operate) UpdateFollowMe(settings, LeftText(), false);
+  if (IdleCountdownOn(settings.SaverMode)) {
+    services_.removeIdleHook();
+    RestoreWindowsSaver();
+  }
+  SaveSettings();
+  QuitHelp();
+}
+
+void TForm1::QueryEndSession() {
+  SaveSettings();
+  if (settings.Operate) UpdateFollowMe(settings, LeftText(), false);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  Guarded([this] { FormDestroy(); })();
+  event->accept();
+}
+
+void TForm1::SaveSettings() {
+  const BoxSelection boxes{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
+                           SelectedIndex(FooterBox1)};
+  const QPoint position = pos();
+  zolt::SaveSettings(ProgramDir, settings, boxes, position.y(), position.x(), CurrentPhraseLists());
+}
+
+std::string TForm1::BoxText(const QComboBox* box) {
+  return CutBytes(SjisFromQString(box->currentText()), 255);
+}
+
+PhraseLists TForm1::CurrentPhraseLists() const {
+  PhraseLists lists;
+  lists.Header = BoxItems(HeaderBox1);
+  lists.Orbek = BoxItems(OrbekBox1);
+  lists.Footer = BoxItems(FooterBox1);
+  lists.Saver = SaverPhrases;
+  return lists;
+}
+
+void TForm1::SuspendWindowsSaver() {
+  if (IdleCountdownOn(settings.SaverMode)) services_.setScreenSaverActive(false);
+}
+
+void TForm1::RestoreWindowsSaver() {
+  services_.setScreenSaverActive(SavedSaverActive != 0);
+}
+
+void TForm1::ApplyBarLook() {
+  if (settings.BarStyle == 1) MiniPanel1->SetInnerBevel(Bevel::Lowered);
+  if (settings.BarStyle == 0) MiniPanel1->SetInnerBevel(Bevel::None);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+  if (settings.Pattern) {
+    QPixmap picture(Image1->size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    PaintPattern(painter, picture.rect(), settings.PatternFile, settings.DrawMode, ProgramDir);
+    painter.end();
+    Image1->setPixmap(picture);
+  } else {
+    Image1->clear();
+    MiniPanel1->SetColor(ColorFromSetting(settings.BarColor));
+  }
+  const QFont font = FontOf(settings.BarFont, kPreviewFontPixels);
+  MiniPanel1->setFont(font);
+  for (QLabel* label : {MiniTTL1, MiniTTL2, MiniTTL3}) {
+    label->setFont(font);
+    label->adjustSize();
+  }
+  SetLabelColor(MiniTTL1, ColorFromSetting(-(kColorBtnHighlight + 1)));
+  SetLabelColor(MiniTTL2, ColorFromSetting(-(kColorBtnShadow + 1)));
+  SetLabelColor(MiniTTL3, ColorFromSetting(settings.BarFont.color));
+  ShowPreviewClock(MiniClockText);
+}
+
+void TForm1::ShowPreviewClock(const std::string& text) {
+  MiniPanel2->SetColor(ColorFromSetting(settings.ClkColor));
+  const QFont font = FontOf(settings.ClockFont, kPreviewClockFontPixels);
+  MiniPanel2->setFont(font);
+  MiniPanel2->SetTextColor(ColorFromSetting(settings.ClockFont.color));
+  ClkLabel1->setFont(font);
+  const int width =
+      ClkLabel1->fontMetrics().horizontalAdvance(QStringFromSjis(PreviewClockMeasureText(text)));
+  MiniPanel2->setGeometry(MiniPanel1->width() - width - 6, kPreviewClockTop, width,
+                          kPreviewClockHeight);
+  MiniPanel2->SetCaption(QStringFromSjis(PreviewClockCaption(text, settings.ClockFont.italic)));
+}
+
+void TForm1::Memo1Click() {
+  const std::optional<std::string> path = services_.chooseMemoFile(ProgramDir);
+  if (!path) return;
+  services_.showMemoFile(*path);
+}
+
+void TForm1::Setup1Click() {
+  ShowMessage(Sjis("各種設定は準備中です"));
+}
+void TForm1::LAN1Click() {
+  ShowMessage(Sjis("LAN対応の設定は準備中です"));
+}
+void TForm1::AGD1Click() {
+  ShowMessage(Sjis("AGD表示は準備中です"));
+}
+
+void TForm1::Help1Click() {
+  const QRect frame = frameGeometry();
+  PopupMenu1->popup(
+      QPoint(frame.left() + 10 + Help1->x() + Help1->width(), frame.top() + 20 + Help1->y()));
+}
+
+void TForm1::Contents1Click() {
+  ShowHelpContents();
+}
+void TForm1::Search1Click() {
+  ShowHelpKeywordIndex();
+}
+void TForm1::HelpOnHelp1Click() {
+  ShowHelpOnHelp();
+}
+
+void TForm1::About1Click() {
+  if (TAboutBox* box = AboutBox()) box->Version->setText(QStringLiteral("Version 1.04"));
+  services_.showAbout();
+}
+
+}  // namespace zolt

@@ -1,0 +1,37 @@
+// A bare Qt window of the main window's size: the yardstick of the startup benchmark. With
+// ZOLT_STARTUP_PROBE set it prints the time of its first paint and ends.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+class BareWindow : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (painted_) return;
+    painted_ = true;
+    if (!qEnvironmentVariableIsSet("ZOLT_STARTUP_PROBE")) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stdout);
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  }
+
+ private:
+  bool painted_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  BareWindow window;
+  window.setWindowTitle(QStringLiteral("Bare window"));
+  window.setFixedSize(424, 166);
+  window.show();
+  return app.exec();
+}
