@@ -72,61 +72,65 @@ void SelectRawInput(Display* display) {
 
 bool RawInputWatch::Start(InputHandler on_input) noexcept {
   if (running()) return false;
-  try {
-    InstallIoErrorHandlerOnce();
-    display_ = XOpenDisplay(nullptr);
-    if (!display_) return false;
-    connection_lost_.store(false);
-    watched_display.store(display_);
-    XSetIOErrorExitHandler(display_, MarkConnectionLost, &connection_lost_);
-    if (!HasXInput2(display_, &xi_opcode_)) {
-      CloseAll();
-      return false;
-    }
-    wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake_fd_ < 0) {
-      CloseAll();
-      return false;
-    }
-    SelectRawInput(display_);
-    on_input_ = on_input;
-
-    // Signals stay with the caller's threads: the watch thread starts with all blocked.
-    sigset_t all_signals;
-    sigset_t caller_signals;
-    sigfillset(&all_signals);
-    pthread_sigmask(SIG_SETMASK, &all_signals, &caller_signals);
-    try {
-      thread_ = std::thread([this] { Run(); });
-      // Named from here, so that the name is there as soon as the install returns.
-      pthread_setname_np(thread_.native_handle(), "idlemon");
-    } catch (...) {
-      pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
-      throw;
-    }
-    pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
-    return true;
-  } catch (...) {
+  InstallIoErrorHandlerOnce();
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) return false;
+  connection_lost_.store(false);
+  watched_display.store(display_);
+  XSetIOErrorExitHandler(display_, MarkConnectionLost, &connection_lost_);
+  if (!HasXInput2(display_, &xi_opcode_)) {
     CloseAll();
     return false;
   }
+  wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (wake_fd_ < 0) {
+    CloseAll();
+    return false;
+  }
+  SelectRawInput(display_);
+  on_input_ = on_input;
+
+  // Signals stay with the caller's threads: the watch thread starts with all blocked.
+  sigset_t all_signals;
+  sigset_t caller_signals;
+  sigfillset(&all_signals);
+  pthread_sigmask(SIG_SETMASK, &all_signals, &caller_signals);
+  const bool started = pthread_create(&thread_, nullptr, ThreadMain, this) == 0;
+  pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
+  if (!started) {
+    CloseAll();
+    return false;
+  }
+  // Named from here, so that the name is there as soon as the install returns.
+  pthread_setname_np(thread_, "idlemon");
+  thread_started_ = true;
+  owner_pid_ = getpid();
+  return true;
 }
 
 void RawInputWatch::Stop() noexcept {
   if (!running()) return;
-  if (thread_.get_id() == std::this_thread::get_id()) {
+  thread_started_ = false;
+  if (getpid() != owner_pid_) {
+    // A forked child has no watch thread, and its connection and wake-up descriptor are
+    // copies of the parent's: writing to them would stop the parent's watch, closing the
+    // child's copies does not.
+    close(ConnectionNumber(display_));
+    display_ = nullptr;
+    close(wake_fd_);
+    wake_fd_ = -1;
+    on_input_ = nullptr;
+    return;
+  }
+  if (pthread_equal(thread_, pthread_self())) {
     // Only reachable if the process ends from within the watch thread.
-    thread_.detach();
+    pthread_detach(thread_);
     return;
   }
   const uint64_t one = 1;
   while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
   }
-  try {
-    thread_.join();
-  } catch (...) {
-    thread_.detach();
-  }
+  pthread_join(thread_, nullptr);
   display_ = nullptr;  // closed by the thread itself
   CloseAll();
 }
@@ -143,6 +147,11 @@ void RawInputWatch::CloseAll() noexcept {
     wake_fd_ = -1;
   }
   on_input_ = nullptr;
+}
+
+void* RawInputWatch::ThreadMain(void* watch) noexcept {
+  static_cast<RawInputWatch*>(watch)->Run();
+  return nullptr;
 }
 
 void RawInputWatch::Run() noexcept {

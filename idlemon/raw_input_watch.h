@@ -4,8 +4,10 @@
 #ifndef IDLEMON_RAW_INPUT_WATCH_H
 #define IDLEMON_RAW_INPUT_WATCH_H
 
+#include <pthread.h>
+#include <sys/types.h>
+
 #include <atomic>
-#include <thread>
 
 typedef struct _XDisplay Display;
 
@@ -26,11 +28,13 @@ class RawInputWatch {
   bool Start(InputHandler on_input) noexcept;
 
   // Wakes and joins the watch thread and closes the connection; nothing when not running.
+  // In a forked child the watch (of the parent) is only forgotten.
   void Stop() noexcept;
 
-  bool running() const noexcept { return thread_.joinable(); }
+  bool running() const noexcept { return thread_started_; }
 
  private:
+  static void* ThreadMain(void* watch) noexcept;
   void Run() noexcept;
   void WatchEvents() noexcept;
   void CloseAll() noexcept;
@@ -42,7 +46,9 @@ class RawInputWatch {
   InputHandler on_input_ = nullptr;
   // Set when Xlib reports the connection lost; the thread then ends by itself.
   std::atomic<bool> connection_lost_{false};
-  std::thread thread_;
+  pthread_t thread_{};
+  bool thread_started_ = false;
+  pid_t owner_pid_ = 0;
 };
 
 }  // namespace idlemon

@@ -214,6 +214,31 @@ TEST_F(IdleMonitor, SecondInstallReplacesTheFirstAndRemoveFreesEverything) {
   EXPECT_EQ(CountWatchThreads(), 0);
 }
 
+TEST_F(IdleMonitor, RemoveInAForkedChildLeavesTheParentsWatchRunning) {
+  INSTALLJRPROC(0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    REMOVEJRPROC();
+    _exit(0);
+  }
+  int status = -1;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+
+  EXPECT_EQ(CountWatchThreads(), 1);
+  SETSTTDELAY(45);
+  EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(44));
+}
+
 TEST_F(IdleMonitor, InstallWithoutDisplayWatchesNothing) {
   const std::string display = std::getenv("DISPLAY");
   const int fds_before = CountSocketAndEventFds();
