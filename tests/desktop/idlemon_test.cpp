@@ -83,9 +83,10 @@ int CountSocketAndEventFds() {
   return count;
 }
 
-bool WatchThreadEndsWithin(std::chrono::milliseconds limit) {
+// A joined thread can stay listed in /proc for a moment, so counts are awaited.
+bool WatchThreadsSettleAt(int count, std::chrono::milliseconds limit = 2s) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (CountWatchThreads() != 0) {
+  while (CountWatchThreads() != count) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(10ms);
   }
@@ -198,20 +199,20 @@ TEST_F(IdleMonitor, InputReloadsTheMostNegativeDelayAndTheCountWraps) {
 TEST_F(IdleMonitor, SecondInstallReplacesTheFirstAndRemoveFreesEverything) {
   REMOVEJRPROC();  // without an install: nothing happens
   const int fds_before = CountSocketAndEventFds();
-  ASSERT_EQ(CountWatchThreads(), 0);
+  ASSERT_TRUE(WatchThreadsSettleAt(0));
 
   INSTALLJRPROC(0);
   INSTALLJRPROC(0);
-  EXPECT_EQ(CountWatchThreads(), 1);
+  EXPECT_TRUE(WatchThreadsSettleAt(1));
   EXPECT_EQ(CountSocketAndEventFds(), fds_before + 2);
   SETSTTDELAY(90);
   EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(89));
 
   REMOVEJRPROC();
-  EXPECT_EQ(CountWatchThreads(), 0);
+  EXPECT_TRUE(WatchThreadsSettleAt(0));
   EXPECT_EQ(CountSocketAndEventFds(), fds_before);
   REMOVEJRPROC();
-  EXPECT_EQ(CountWatchThreads(), 0);
+  EXPECT_TRUE(WatchThreadsSettleAt(0));
 }
 
 TEST_F(IdleMonitor, RemoveInAForkedChildLeavesTheParentsWatchRunning) {
@@ -234,7 +235,7 @@ TEST_F(IdleMonitor, RemoveInAForkedChildLeavesTheParentsWatchRunning) {
   }
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
 
-  EXPECT_EQ(CountWatchThreads(), 1);
+  EXPECT_TRUE(WatchThreadsSettleAt(1));
   SETSTTDELAY(45);
   EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(44));
 }
@@ -245,7 +246,7 @@ TEST_F(IdleMonitor, InstallWithoutDisplayWatchesNothing) {
   setenv("DISPLAY", ":65000", 1);  // no server there
   INSTALLJRPROC(0);
   setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_EQ(CountWatchThreads(), 0);
+  EXPECT_TRUE(WatchThreadsSettleAt(0));
   EXPECT_EQ(CountSocketAndEventFds(), fds_before);
 
   SETSTTDELAY(180);
@@ -260,10 +261,10 @@ TEST_F(IdleMonitor, LostServerEndsTheWatchButNotTheProcess) {
   setenv("DISPLAY", server.display().c_str(), 1);
   INSTALLJRPROC(0);
   setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_EQ(CountWatchThreads(), 1);
+  ASSERT_TRUE(WatchThreadsSettleAt(1));
 
   server.Stop();
-  EXPECT_TRUE(WatchThreadEndsWithin(5s));
+  EXPECT_TRUE(WatchThreadsSettleAt(0, 5s));
   REMOVEJRPROC();
   EXPECT_EQ(CountSocketAndEventFds(), fds_before);
 
