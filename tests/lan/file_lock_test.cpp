@@ -73,9 +73,10 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
       dir.Write("", "FOLLOWME.DAT.LCK.BRK");
       SetAge(lock + ".BRK", 60);
     }
-    // Shorter than the stale age, so only the holder's record can free a fresh lock.
+    // Shorter than the stale age, so only the holder's record can free a fresh lock, and
+    // longer than one check against the file system's clock.
     PresenceWriteOptions options;
-    options.lockWaitMs = 1500;
+    options.lockWaitMs = 800;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(WritePresenceLine(dir.File(), "AB", "AB:x", options), c.expected) << c.what;
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -86,7 +87,7 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
     } else {
       EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\n") << c.what;
       EXPECT_TRUE(std::filesystem::exists(lock)) << c.what << ": a live lock was removed";
-      EXPECT_GE(waited, std::chrono::milliseconds(1500)) << c.what;
+      EXPECT_GE(waited, std::chrono::milliseconds(800)) << c.what;
       EXPECT_LT(waited, std::chrono::seconds(10)) << c.what;
     }
   }
