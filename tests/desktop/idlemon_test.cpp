@@ -17,10 +17,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <thread>
+
+// clang-format off
+// Last: the macros of Xlib (None, Bool) clash with names in the headers above.
+#include <X11/Xlib.h>
+// clang-format on
 
 namespace {
 
@@ -188,6 +194,27 @@ TEST_F(IdleMonitor, KeyClickAndRelativeMotionReloadUntilRemoved) {
   REMOVEJRPROC();
   EXPECT_EQ(ValueAfterReloadBy("key a", 1s), std::nullopt);
   EXPECT_EQ(ValueAfterReloadBy("click 1", 1s), std::nullopt);
+}
+
+// The away bar grabs keyboard and pointer; input must count while another client holds
+// the grab.
+TEST_F(IdleMonitor, InputReloadsWhileAnotherClientGrabsKeyboardAndPointer) {
+  const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr),
+                                                               XCloseDisplay);
+  Display* grabber = connection.get();
+  ASSERT_NE(grabber, nullptr);
+  const Window root = DefaultRootWindow(grabber);
+  ASSERT_EQ(XGrabKeyboard(grabber, root, False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  ASSERT_EQ(XGrabPointer(grabber, root, False, ButtonPressMask | PointerMotionMask, GrabModeAsync,
+                         GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess);
+  XSync(grabber, False);
+
+  INSTALLJRPROC(0);
+  SETSTTDELAY(120);
+  EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(119));
+  EXPECT_EQ(ValueAfterReloadBy("click 1"), std::optional<int16_t>(119));
 }
 
 TEST_F(IdleMonitor, InputReloadsTheMostNegativeDelayAndTheCountWraps) {
