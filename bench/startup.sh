@@ -2,7 +2,9 @@
 # Startup benchmark: time from launch to the first paint of the main window, and peak RSS,
 # of zolt against a bare Qt window of the same size (tests/programs/BareWindow), both
 # measured in the same run on one private Xvfb + openbox, alternating, RUNS times each.
-# Each zolt run starts with a fresh ZOLT_HOME (a first start: ZOLT.DAT is created).
+# Each zolt run starts with a fresh ZOLT_HOME (a first start: ZOLT.DAT is created). For
+# insight it also measures the bare window drawing one line of Japanese text (the cost of
+# the fonts alone); the targets are against the plain bare window.
 # Target: zolt at most 1.5 x the bare window's time and 1.3 x its peak RSS (medians).
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]     (default build/ and 15)
 # Exits 1 when a program fails to start, 2 when a target is missed.
@@ -24,10 +26,10 @@ trap 'rm -rf "$work"' EXIT
 
 # One start: prints "<milliseconds to first paint> <peak RSS in KiB>".
 measure() {
-  local program=$1 home=$2
+  local program=$1 home=$2 extra=${3:-}
   local start paint rss
   start=$(date +%s.%N)
-  ZOLT_HOME="$home" ZOLT_STARTUP_PROBE=1 timeout 30 /usr/bin/time -f "%M" -o "$work/rss" \
+  env $extra ZOLT_HOME="$home" ZOLT_STARTUP_PROBE=1 timeout 30 /usr/bin/time -f "%M" -o "$work/rss" \
     "$program" >"$work/out" 2>/dev/null || true
   paint=$(awk '/^first-paint /{print $2}' "$work/out")
   rss=$(cat "$work/rss" 2>/dev/null | tail -1)
@@ -44,23 +46,27 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 measure "$build_dir/BareWindow" "$work" >/dev/null || exit 1
 mkdir -p "$work/warm" && measure "$build_dir/zolt" "$work/warm" >/dev/null || exit 1
 
-: >"$work/bare" && : >"$work/zolt"
+: >"$work/bare" && : >"$work/text" && : >"$work/zolt"
 for i in $(seq 1 "$runs"); do
   measure "$build_dir/BareWindow" "$work" >>"$work/bare" || exit 1
+  measure "$build_dir/BareWindow" "$work" ZOLT_BARE_JAPANESE_TEXT=1 >>"$work/text" || exit 1
   mkdir -p "$work/home$i"
   measure "$build_dir/zolt" "$work/home$i" >>"$work/zolt" || exit 1
 done
 
 bare_ms=$(cut -d' ' -f1 "$work/bare" | median)
 bare_rss=$(cut -d' ' -f2 "$work/bare" | median)
+text_ms=$(cut -d' ' -f1 "$work/text" | median)
+text_rss=$(cut -d' ' -f2 "$work/text" | median)
 zolt_ms=$(cut -d' ' -f1 "$work/zolt" | median)
 zolt_rss=$(cut -d' ' -f2 "$work/zolt" | median)
 
-awk -v bm="$bare_ms" -v br="$bare_rss" -v zm="$zolt_ms" -v zr="$zolt_rss" -v n="$runs" 'BEGIN {
+awk -v bm="$bare_ms" -v br="$bare_rss" -v tm="$text_ms" -v trs="$text_rss" -v zm="$zolt_ms" -v zr="$zolt_rss" -v n="$runs" 'BEGIN {
   tr = zm / bm; rr = zr / br
   printf "startup to first paint, median of %d runs each\n", n
-  printf "  bare Qt window: %8.1f ms  %7d KiB peak RSS\n", bm, br
-  printf "  zolt          : %8.1f ms  %7d KiB peak RSS\n", zm, zr
-  printf "  ratio         : %8.2f x (target <= 1.50)  %5.2f x (target <= 1.30)\n", tr, rr
+  printf "  bare Qt window      : %8.1f ms  %7d KiB peak RSS\n", bm, br
+  printf "  bare + Japanese text: %8.1f ms  %7d KiB peak RSS\n", tm, trs
+  printf "  zolt                : %8.1f ms  %7d KiB peak RSS\n", zm, zr
+  printf "  zolt / bare         : %8.2f x (target <= 1.50)  %5.2f x (target <= 1.30)\n", tr, rr
   exit (tr <= 1.5 && rr <= 1.3) ? 0 : 2
 }'

@@ -342,8 +342,10 @@ void TForm1::paintEvent(QPaintEvent* event) {
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
     std::fflush(stdout);
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    // The peak memory is taken over the whole start-up, the windows made after this paint too.
+    QTimer::singleShot(500, qApp, &QCoreApplication::quit);
   }
+  Q_EMIT FirstPainted();
 }
 
 void TForm1::Timer1Timer() {

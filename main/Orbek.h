@@ -138,6 +138,10 @@ class TForm1 : public QWidget {
   QAction* HelpOnHelp1;
   QAction* About1;
 
+ Q_SIGNALS:
+  // The window has been painted for the first time (the rest of the start-up may follow).
+  void FirstPainted();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -121,12 +121,17 @@ QIcon HelpGlyph() {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(255, 230, 0));
     p.drawEllipse(QRectF(2, 2, 16, 16));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(0, 0, 128));
-    p.drawText(QRectF(2, 2, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+    // The question mark as strokes: no font needs to be loaded for a glyph.
+    p.setPen(QPen(QColor(0, 0, 128), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath hook;
+    hook.moveTo(7.2, 7.6);
+    hook.cubicTo(7.2, 4.2, 12.8, 4.2, 12.8, 7.6);
+    hook.cubicTo(12.8, 9.8, 10, 9.8, 10, 12.2);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QRectF(8.8, 13.8, 2.4, 2.4));
   });
 }
 

@@ -29,14 +29,27 @@ int main(int argc, char** argv) {
   zolt::InstallMessageBoxPresenter();
 
   // Created in this order and alive until the program ends; the settings dialog, the LAN
-  // settings dialog and the board are not part of the program yet.
+  // settings dialog and the board are not part of the program yet. The main window comes
+  // first and is painted before the others are made, so that it appears without waiting.
   auto mainWindow = std::make_unique<zolt::TForm1>();
-  auto bar = std::make_unique<zolt::TForm2>();
-  auto password = std::make_unique<zolt::TPasswordDlg>();
-  auto memoViewer = std::make_unique<zolt::TBtnBottomDlg>();
-  auto about = std::make_unique<zolt::TAboutBox>();
-  auto patternChooser = std::make_unique<zolt::TBtnRightDlg>();
-  auto returnTime = std::make_unique<zolt::TBtnBottomDlg1>();
+  std::unique_ptr<zolt::TForm2> bar;
+  std::unique_ptr<zolt::TPasswordDlg> password;
+  std::unique_ptr<zolt::TBtnBottomDlg> memoViewer;
+  std::unique_ptr<zolt::TAboutBox> about;
+  std::unique_ptr<zolt::TBtnRightDlg> patternChooser;
+  std::unique_ptr<zolt::TBtnBottomDlg1> returnTime;
+  QObject::connect(
+      mainWindow.get(), &zolt::TForm1::FirstPainted, mainWindow.get(),
+      [&] {
+        if (bar) return;
+        bar = std::make_unique<zolt::TForm2>();
+        password = std::make_unique<zolt::TPasswordDlg>();
+        memoViewer = std::make_unique<zolt::TBtnBottomDlg>();
+        about = std::make_unique<zolt::TAboutBox>();
+        patternChooser = std::make_unique<zolt::TBtnRightDlg>();
+        returnTime = std::make_unique<zolt::TBtnBottomDlg1>();
+      },
+      Qt::QueuedConnection);
 
   zolt::TForm1* form = mainWindow.get();
   QObject::connect(&singleInstance, &zolt::SingleInstance::ShowRequested, form,

@@ -1,16 +1,22 @@
-// One running program per user and display: a local socket named after both. A second start
-// asks the first to show its main window and then ends.
+// One running program per user and display: a Unix socket named after both, in a directory
+// only the user can enter. A second start asks the first to show its main window and then
+// ends.
 #pragma once
 
 #include <QObject>
 #include <QString>
+#include <map>
+#include <memory>
+#include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace zolt {
 
-// "zolt-<uid>-<display>", the display name reduced to letters, digits, '.' and '_'.
+// "zolt-<uid>-<display>", the display name reduced to letters, digits and '.'.
 QString SingleInstanceKey();
+// The socket's path: $XDG_RUNTIME_DIR/<key>, else /tmp/zolt-<uid>/<key> (directory 0700).
+std::string SingleInstanceSocketPath(const QString& key);
 
 class SingleInstance : public QObject {
   Q_OBJECT
@@ -19,8 +25,8 @@ class SingleInstance : public QObject {
   ~SingleInstance() override;
 
   // True when an earlier instance answered and was asked to show itself: this one should end.
-  // Otherwise this instance now listens (a stale socket left by a dead one is removed) and
-  // emits ShowRequested for every later start.
+  // Otherwise this instance now listens (a socket left by a program that died is replaced)
+  // and emits ShowRequested for every later start.
   bool HandOverToRunningInstance();
 
  Q_SIGNALS:
@@ -29,10 +35,13 @@ class SingleInstance : public QObject {
  private:
   bool AskRunningInstance();
   bool Listen();
-  void AcceptConnections();
+  void Accept();
+  void ReadRequest(int client);
 
-  QString key_;
-  QLocalServer* server_ = nullptr;
+  std::string path_;
+  int listenFd_ = -1;
+  QSocketNotifier* listenNotifier_ = nullptr;
+  std::map<int, std::unique_ptr<QSocketNotifier>> clients_;
 };
 
 }  // namespace zolt

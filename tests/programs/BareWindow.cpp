@@ -1,6 +1,9 @@
 // A bare Qt window of the main window's size: the yardstick of the startup benchmark. With
-// ZOLT_STARTUP_PROBE set it prints the time of its first paint and ends.
+// ZOLT_STARTUP_PROBE set it prints the time of its first paint and ends half a second later.
+// With ZOLT_BARE_JAPANESE_TEXT set it also draws one line of Japanese text, which shows what
+// loading the fonts alone costs.
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -11,6 +14,10 @@ namespace {
 class BareWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (qEnvironmentVariableIsSet("ZOLT_BARE_JAPANESE_TEXT")) {
+      QPainter painter(this);
+      painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("私は食堂にいます"));
+    }
     if (painted_) return;
     painted_ = true;
     if (!qEnvironmentVariableIsSet("ZOLT_STARTUP_PROBE")) return;
@@ -18,7 +25,7 @@ class BareWindow : public QWidget {
     clock_gettime(CLOCK_REALTIME, &now);
     std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
     std::fflush(stdout);
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(500, qApp, &QCoreApplication::quit);
   }
 
  private:

@@ -1,0 +1,170 @@
+// Running the real zolt on the test's X server: a fresh ZOLT_HOME, the program as a child
+// process, its windows found and driven with xdotool.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zolt::desktop {
+
+using namespace std::chrono_literals;
+
+// Output of a shell command (stdout), and its exit status.
+inline std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int result = pclose(pipe);
+  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  return output;
+}
+
+inline void Xdotool(const std::string& arguments) {
+  int status = 0;
+  Shell("xdotool " + arguments + " 2>/dev/null", &status);
+  EXPECT_EQ(status, 0) << "xdotool " << arguments;
+}
+
+// Polls until check() holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& check, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (check()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return check();
+}
+
+class ZoltHome {
+ public:
+  ZoltHome() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolt-desktop-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp";
+    path_ = pattern;
+  }
+  ~ZoltHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string Dir() const { return path_.string() + "/"; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class ZoltProcess {
+ public:
+  explicit ZoltProcess(const ZoltHome& home) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("ZOLT_HOME", home.Dir().c_str(), 1);
+      unsetenv("ZOLT_STARTUP_PROBE");
+      const char* program = ZOLT_BUILD_DIR "/zolt";
+      execl(program, program, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~ZoltProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t Pid() const { return pid_; }
+
+  // Waits for the end; the exit status, or -1 when it did not end in time.
+  int WaitForExit(std::chrono::milliseconds limit = 10s) {
+    int status = 0;
+    const bool ended = WaitFor(
+        [&] {
+          if (exited_) return true;
+          if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            exited_ = true;
+            exitStatus_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          }
+          return exited_;
+        },
+        limit);
+    return ended ? exitStatus_ : -1;
+  }
+
+  // The mapped windows of the process.
+  std::vector<std::string> VisibleWindows() const {
+    std::istringstream lines(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null"));
+    std::vector<std::string> windows;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) windows.push_back(line);
+    }
+    return windows;
+  }
+
+  // The main window, once it is mapped ("" when it does not come up in time).
+  std::string WaitForMainWindow(std::chrono::milliseconds limit = 20s) const {
+    std::string window;
+    WaitFor(
+        [&] {
+          std::istringstream ids(Shell("xdotool search --onlyvisible --pid " +
+                                       std::to_string(pid_) +
+                                       " --name 'Orbek for Windows' 2>/dev/null"));
+          std::getline(ids, window);
+          return !window.empty();
+        },
+        limit);
+    return window;
+  }
+
+  // A mapped window of the process as large as the screen: the bar window.
+  bool BarShown() const {
+    std::istringstream screen(Shell("xdotool getdisplaygeometry"));
+    int width = 0;
+    int height = 0;
+    screen >> width >> height;
+    for (const std::string& window : VisibleWindows()) {
+      const std::string geometry = Shell("xdotool getwindowgeometry " + window);
+      const std::string size = std::to_string(width) + "x" + std::to_string(height);
+      if (geometry.find(size) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitStatus_ = -1;
+};
+
+// The status text of handle's line of a presence file.
+inline std::string PresenceStatus(const std::string& fileBytes, const std::string& handle) {
+  const std::size_t start = fileBytes.find(handle + ":");
+  if (start == std::string::npos) return {};
+  const std::size_t from = start + handle.size() + 1;
+  return fileBytes.substr(from, fileBytes.find("\r\n", from) - from);
+}
+
+}  // namespace zolt::desktop

@@ -1,0 +1,115 @@
+// The real zolt under Xvfb + openbox: first start, START and the bar, closing, the second
+// start, the idle start and the presence file through a whole run.
+#include <gtest/gtest.h>
+
+#include "desktop/main_desktop_support.h"
+#include "main/phrase_file.h"
+#include "platform/sjis.h"
+#include "platform/text_lines.h"
+
+namespace zolt::desktop {
+namespace {
+
+// ZOLT.INI with LAN operation on and a presence file holding a colleague and ourselves.
+void SetUpLan(const ZoltHome& home, const std::string& moreIni = "") {
+  home.Write("ZOLT.INI", "[LAN]\r\nOperate=1\r\nHandleName=taro\r\nFollowMeFile=" +
+                             home.File("FOLLOWME.DAT") + "\r\n" + moreIni);
+  home.Write("FOLLOWME.DAT", "hanako:" + Sjis("会議室") + "\r\ntaro:" + Sjis("退席") + "\r\n");
+}
+
+std::string OwnStatus(const ZoltHome& home) {
+  return PresenceStatus(home.Read("FOLLOWME.DAT"), "taro");
+}
+
+void CloseWindow(const std::string& window) {
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("key alt+F4");
+}
+
+TEST(MainWindowDesktop, FirstStartCreatesThePhraseFileAndClosingWritesTheSettings) {
+  ZoltHome home;
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(home.Exists("ZOLT.DAT"));
+  EXPECT_EQ(home.Read("ZOLT.DAT"), JoinTextLines(DefaultPhraseLines()));
+  EXPECT_EQ(SplitTextLines(home.Read("ZOLT.DAT")).size(), 11u);
+  EXPECT_NE(home.Read("ZOLT.DAT").find("\r\n"), std::string::npos);
+  EXPECT_FALSE(home.Exists("ZOLT.INI"));
+
+  CloseWindow(window);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+  const std::string ini = home.Read("ZOLT.INI");
+  EXPECT_NE(ini.find("Version=1.04"), std::string::npos);
+  EXPECT_NE(ini.find("Orbek=1"), std::string::npos);
+}
+
+TEST(MainWindowDesktop, StartShowsTheBarAKeyEndsItAndThePresenceFileFollows) {
+  ZoltHome home;
+  SetUpLan(home);
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  EXPECT_TRUE(WaitFor([&] { return OwnStatus(home) == Sjis("在席"); }, 5s));
+  EXPECT_EQ(PresenceStatus(home.Read("FOLLOWME.DAT"), "hanako"), Sjis("会議室"));
+
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("key space");  // START holds the focus
+  ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+  EXPECT_EQ(OwnStatus(home), Sjis("食堂"));
+
+  std::this_thread::sleep_for(500ms);
+  Xdotool("key x");
+  EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return OwnStatus(home) == Sjis("在席"); }, 5s));
+  // Break mode 2: the main window is back in front.
+  EXPECT_TRUE(WaitFor([&] { return Shell("xdotool getactivewindow").find(window) == 0; }, 5s));
+
+  CloseWindow(window);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+  EXPECT_EQ(OwnStatus(home), Sjis("退席"));
+}
+
+TEST(MainWindowDesktop, SecondStartBringsTheFirstToTheFrontAndEnds) {
+  ZoltHome home;
+  ZoltProcess first(home);
+  const std::string window = first.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  Xdotool("windowminimize --sync " + window);
+
+  ZoltHome otherHome;
+  ZoltProcess second(otherHome);
+  EXPECT_EQ(second.WaitForExit(), 0);
+  EXPECT_FALSE(otherHome.Exists("ZOLT.DAT"));  // it created no window and read nothing
+  EXPECT_TRUE(WaitFor([&] { return !first.VisibleWindows().empty(); }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return Shell("xdotool getactivewindow").find(window) == 0; }, 5s));
+
+  CloseWindow(window);
+  EXPECT_EQ(first.WaitForExit(), 0);
+}
+
+TEST(MainWindowDesktop, IdleDelayStartsTheBarByItselfWithPausedPresence) {
+  ZoltHome home;
+  SetUpLan(home, "[Saver]\r\nMode=1\r\nStartDelay=30\r\n");
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  Xdotool("mousemove_relative 3 3");  // the input that loads the counter
+  const auto lastInput = std::chrono::steady_clock::now();
+
+  ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 45s));
+  const auto idle = std::chrono::steady_clock::now() - lastInput;
+  EXPECT_GE(idle, 27s);
+  EXPECT_LE(idle, 36s);
+  EXPECT_EQ(OwnStatus(home), Sjis("休止"));
+
+  Xdotool("key x");
+  EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return OwnStatus(home) == Sjis("在席"); }, 5s));
+  CloseWindow(window);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+  EXPECT_EQ(OwnStatus(home), Sjis("退席"));
+}
+
+}  // namespace
+}  // namespace zolt::desktop
