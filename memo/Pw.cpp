@@ -92,9 +92,12 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   memoFont.setBold(true);
   Memo1->setFont(memoFont);
   // The wrap width follows the viewport; lay it out now so that the lines read back before
-  // the first showing are the lines the memo will display.
-  QResizeEvent resize(Memo1->size(), QSize());
-  QCoreApplication::sendEvent(Memo1, &resize);
+  // the first showing are the lines the memo will display
+  // (the memo places its viewport on its own resize, and wraps on the viewport's).
+  QResizeEvent memoResize(Memo1->size(), QSize());
+  QCoreApplication::sendEvent(Memo1, &memoResize);
+  QResizeEvent viewportResize(Memo1->viewport()->size(), QSize());
+  QCoreApplication::sendEvent(Memo1->viewport(), &viewportResize);
 
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
   connect(CancelBtn, &QPushButton::clicked, this, &TPasswordDlg::CancelBtnClick);

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bar/Picload.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+#include "platform/temp_dir.h"
+
+namespace zolt {
+namespace {
+
+using test::TempDir;
+
+// Runs action once widget is shown; one that never shows is given up after a few seconds.
+void WhenShown(QWidget* widget, std::function<void()> action) {
+  auto* timer = new QTimer;
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    const bool up = widget->isVisible();
+    if (up || ++*polls > 1000) {
+      timer->stop();
+      timer->deleteLater();
+      if (up) {
+        action();
+      } else {
+        ADD_FAILURE() << "the window did not come up";
+      }
+    }
+  });
+  timer->start(5);
+}
+
+class PicloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetMessagePresenter([this](const std::string& text, MessageButtons) {
+      messages_.push_back(text);
+      return MessageResult::Ok;
+    });
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_ / "red.bmp"), "BMP"));
+    ASSERT_TRUE(AppendToFile(dir_ / "broken.bmp", "BM this is no bitmap"));
+  }
+  void TearDown() override { SetMessagePresenter({}); }
+
+  // Shows the chooser and, while it is up, picks file in OpenDialog1 (empty: cancels it),
+  // then closes the chooser with closeButton.
+  bool ChooseAndClose(std::string& patternFile, const std::string& file,
+                      QPushButton* TBtnRightDlg::*closeButton) {
+    WhenShown(&chooser_, [&, file, closeButton] {
+      WhenShown(chooser_.OpenDialog1, [&, file] {
+        if (file.empty()) {
+          chooser_.OpenDialog1->reject();
+          return;
+        }
+        // Typed into the name field (selectFile leaves a focused field alone).
+        auto* nameField = chooser_.OpenDialog1->findChild<QLineEdit*>("fileNameEdit");
+        if (!nameField) {
+          ADD_FAILURE() << "no file name field";
+          chooser_.OpenDialog1->reject();
+          return;
+        }
+        nameField->setText(QString::fromStdString(file));
+        // The file dialog's own accept, as its Open button does.
+        QMetaObject::invokeMethod(chooser_.OpenDialog1, "accept");
+      });
+      chooser_.PicLoadBtn1->click();
+      (chooser_.*closeButton)->click();
+    });
+    return ChoosePatternFile(chooser_, dir_.Path(), patternFile);
+  }
+
+  TempDir dir_;
+  TBtnRightDlg chooser_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(PicloadTest, DesignValues) {
+  EXPECT_EQ(BtnRightDlg(), &chooser_);
+  EXPECT_EQ(chooser_.windowTitle(), QString::fromUtf8("パターンの読み込み"));
+  EXPECT_EQ(chooser_.minimumSize(), QSize(465, 136));
+  EXPECT_EQ(chooser_.maximumSize(), QSize(465, 136));
+  EXPECT_EQ(chooser_.Bevel1->geometry(), QRect(7, 12, 341, 95));
+  EXPECT_EQ(chooser_.Image1->geometry(), QRect(12, 19, 329, 81));
+  EXPECT_EQ(chooser_.PicLoadBtn1->pos(), QPoint(367, 12));
+  EXPECT_EQ(chooser_.PicLoadBtn1->text(), QString::fromUtf8("選択(&S)"));
+  EXPECT_EQ(chooser_.OKBtn->pos(), QPoint(367, 53));
+  EXPECT_EQ(chooser_.CancelBtn->pos(), QPoint(367, 91));
+  EXPECT_EQ(chooser_.OpenDialog1->nameFilters(),
+            QStringList{QString::fromUtf8("ビットマップファイル (*.bmp)")});
+}
+
+// The picture named when the chooser opens is shown at its own size; a file that cannot be
+// read shows nothing and says nothing.
+TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
+  struct Case {
+    std::string file;
+    QSize shown;  // empty: no picture
+  };
+  const Case cases[] = {
+      {ZOLT_SOURCE_DIR "/assets/mrbl_r8.bmp", QSize(96, 96)},
+      {dir_ / "red.bmp", QSize(40, 30)},
+      {dir_ / "broken.bmp", QSize()},
+      {dir_ / "missing.bmp", QSize()},
+      {"", QSize()},
+  };
+  for (const Case& c : cases) {
+    QSize shown(-1, -1);
+    std::string patternFile = c.file;
+    WhenShown(&chooser_, [&] {
+      shown = chooser_.Image1->pixmap().size();
+      chooser_.CancelBtn->click();
+    });
+    EXPECT_FALSE(ChoosePatternFile(chooser_, dir_.Path(), patternFile));
+    EXPECT_EQ(shown.isEmpty(), c.shown.isEmpty()) << c.file;
+    if (!c.shown.isEmpty()) {
+      EXPECT_EQ(shown, c.shown) << c.file;
+    }
+    EXPECT_EQ(patternFile, c.file);
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PicloadTest, ChosenFileHandedBackOnlyWithOk) {
+  std::string patternFile = "mrbl_r8.bmp";
+  EXPECT_FALSE(ChooseAndClose(patternFile, dir_ / "red.bmp", &TBtnRightDlg::CancelBtn));
+  EXPECT_EQ(patternFile, "mrbl_r8.bmp");
+
+  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "red.bmp", &TBtnRightDlg::OKBtn));
+  EXPECT_EQ(patternFile, dir_ / "red.bmp");
+  EXPECT_EQ(chooser_.Image1->pixmap().size(), QSize(40, 30));
+  EXPECT_EQ(chooser_.OpenDialog1->directory().absolutePath() + "/",
+            QString::fromStdString(dir_.Path()));
+
+  // Cancelling the file dialog keeps the name the chooser had.
+  EXPECT_TRUE(ChooseAndClose(patternFile, "", &TBtnRightDlg::OKBtn));
+  EXPECT_EQ(patternFile, dir_ / "red.bmp");
+  EXPECT_TRUE(messages_.empty());
+}
+
+// An unreadable file: the two-line message, and the name can still be taken with OK.
+TEST_F(PicloadTest, UnreadableChoiceIsReportedAndStillAccepted) {
+  std::string patternFile = "mrbl_r8.bmp";
+  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "broken.bmp", &TBtnRightDlg::OKBtn));
+  EXPECT_EQ(patternFile, dir_ / "broken.bmp");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], Sjis("指定されたファイルから") + "\r" +
+                              Sjis("模様画像を読み込むことは出来ませんでした"));
+  EXPECT_TRUE(chooser_.Image1->pixmap().isNull());
+}
+
+}  // namespace
+}  // namespace zolt

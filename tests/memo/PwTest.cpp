@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "memo/Pw.h"
+#include "memo/memo_file.h"
+#include "platform/Cursor.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/regional.h"
+#include "platform/sjis.h"
+#include "platform/temp_dir.h"
+
+namespace zolt {
+namespace {
+
+using test::TempDir;
+
+// Runs action once dialog is up and active; a dialog that never comes up is closed after a
+// few seconds so that a fault fails the test instead of hanging it.
+void WhenActive(QDialog* dialog, std::function<void()> action) {
+  auto* timer = new QTimer;
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    const bool up = dialog->isVisible() && dialog->isActiveWindow();
+    if (up || ++*polls > 1000) {
+      timer->stop();
+      timer->deleteLater();
+      if (up) {
+        action();
+      } else {
+        ADD_FAILURE() << "the dialog did not come up";
+        dialog->reject();
+      }
+    }
+  });
+  timer->start(5);
+}
+
+std::vector<std::string> SjisLines(std::initializer_list<const char*> utf8) {
+  std::vector<std::string> lines;
+  for (const char* line : utf8) lines.push_back(Sjis(line));
+  return lines;
+}
+
+class PasswordDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegionalSettings regional;
+    regional.iTime = 1;
+    regional.sShortDate = "yy/MM/dd";
+    SetRegionalForTest(regional);
+    now_.year = 1996, now_.month = 5, now_.day = 23;
+    SetClockForTest([this] { return now_; });
+    SetMessagePresenter([this](const std::string& text, MessageButtons) {
+      messages_.push_back(text);
+      return MessageResult::Ok;
+    });
+  }
+  void TearDown() override {
+    SetMessagePresenter({});
+    SetClockForTest({});
+    ReloadRegional();
+  }
+  void At(int hour, int minute, int second) {
+    now_.hour = hour, now_.minute = minute, now_.second = second;
+  }
+  // One prompt as the bar runs it: the three lines, then the dialog until it closes.
+  std::string Prompt(int interruptCount, std::function<void()> whileOpen) {
+    dlg_.PreparePrompt(interruptCount);
+    WhenActive(&dlg_, std::move(whileOpen));
+    return dlg_.RunPrompt();
+  }
+  void TypePasswordAndEnter(const char* text) {
+    QTest::keyClicks(dlg_.Password, text);
+    QTest::keyClick(dlg_.Password, Qt::Key_Return);
+  }
+
+  TPasswordDlg dlg_;
+  LocalDateTime now_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(PasswordDlgTest, DesignValues) {
+  EXPECT_EQ(PasswordDlg(), &dlg_);
+  EXPECT_EQ(dlg_.windowTitle(), QString::fromUtf8("パスワード＆メモ"));
+  const Qt::WindowFlags flags = dlg_.windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);
+  EXPECT_EQ(dlg_.minimumSize(), QSize(306, 94));
+  EXPECT_EQ(dlg_.maximumSize(), QSize(306, 94));
+
+  const std::pair<QWidget*, QRect> places[] = {
+      {dlg_.Password, {8, 27, 285, 20}},   {dlg_.OKBtn, {7, 59, 72, 27}},
+      {dlg_.CancelBtn, {111, 59, 72, 27}}, {dlg_.BtnMemo, {215, 59, 72, 26}},
+      {dlg_.Memo1, {7, 104, 293, 189}},
+  };
+  for (const auto& [widget, rect] : places) EXPECT_EQ(widget->geometry(), rect) << "widget";
+  EXPECT_EQ(dlg_.Label1->pos(), QPoint(8, 8));
+  EXPECT_EQ(dlg_.Label1->text(), "Enter password:");
+  EXPECT_EQ(dlg_.BtnMemo->text(), "MEMO");
+  EXPECT_EQ(dlg_.Password->maxLength(), 8);
+  EXPECT_EQ(dlg_.Password->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(dlg_.OKBtn->isDefault());
+  EXPECT_EQ(dlg_.Memo1->font().pixelSize(), 15);
+  EXPECT_TRUE(dlg_.Memo1->font().bold());
+  EXPECT_EQ(dlg_.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(dlg_.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// Two wrong prompts (a wrong word, then Esc) and the right one: one block, groups 1 to 3,
+// the visitor's lines in the first group, byte for byte as the fixture.
+TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
+  TempDir dir;
+  At(9, 0, 0);
+  dlg_.AddStartLine();
+
+  At(12, 1, 0);
+  int countWhileOpen = -1;
+  bool focusInPassword = false, pointerOnOk = false;
+  std::string entered = Prompt(1, [&] {
+    countWhileOpen = CursorDisplayCount();
+    focusInPassword = QApplication::focusWidget() == dlg_.Password;
+    pointerOnOk = dlg_.OKBtn->rect().contains(dlg_.OKBtn->mapFromGlobal(GetCursorPos()));
+    dlg_.Memo1->moveCursor(QTextCursor::End);
+    dlg_.Memo1->insertPlainText(QString::fromUtf8("\n山田です。\nまた来ます。"));
+    dlg_.Password->setFocus();
+    TypePasswordAndEnter("abd");
+  });
+  EXPECT_EQ(entered, "abd");
+  EXPECT_FALSE(PasswordMatches(entered, "abc"));
+  EXPECT_GE(countWhileOpen, 0);
+  EXPECT_LT(CursorDisplayCount(), 0);
+  EXPECT_TRUE(focusInPassword);
+  EXPECT_TRUE(pointerOnOk);
+
+  At(12, 5, 30);
+  entered = Prompt(2, [&] {
+    QTest::keyClicks(dlg_.Password, "abc");
+    QTest::keyClick(dlg_.Password, Qt::Key_Escape);
+  });
+  EXPECT_EQ(entered, "");
+
+  At(17, 45, 9);
+  entered = Prompt(3, [&] { TypePasswordAndEnter("abc"); });
+  ASSERT_TRUE(PasswordMatches(entered, "abc"));
+  At(17, 45, 10);
+  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Path()));
+
+  std::string written, expected;
+  ASSERT_TRUE(ReadWholeFile(dir / "ZT960523.MEM", written));
+  ASSERT_TRUE(ReadWholeFile(ZOLT_SOURCE_DIR "/tests/fixtures/memo/ZT960523.MEM", expected));
+  EXPECT_EQ(written, expected);
+  EXPECT_TRUE(dlg_.MemoLines().empty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
+  struct Case {
+    const char* name;
+    std::function<void(TPasswordDlg&)> close;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"Enter", [](TPasswordDlg& d) { QTest::keyClick(d.Password, Qt::Key_Return); }, "pw"},
+      {"OK", [](TPasswordDlg& d) { d.OKBtn->click(); }, "pw"},
+      {"Cancel", [](TPasswordDlg& d) { d.CancelBtn->click(); }, ""},
+      {"Esc", [](TPasswordDlg& d) { QTest::keyClick(d.Password, Qt::Key_Escape); }, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string entered = Prompt(1, [&] {
+      QTest::keyClicks(dlg_.Password, "pw");
+      c.close(dlg_);
+    });
+    EXPECT_EQ(entered, c.expected) << c.name;
+    // With an empty absence password every way out ends the absence.
+    EXPECT_EQ(PasswordMatches(entered, ""), c.expected.empty()) << c.name;
+    EXPECT_LT(CursorDisplayCount(), 0) << c.name;
+  }
+  // Each prompt starts with an empty field, and the field holds at most 8 characters.
+  const std::string entered = Prompt(2, [&] { TypePasswordAndEnter("123456789"); });
+  EXPECT_EQ(entered, "12345678");
+}
+
+// A memo file that cannot be written: the error box, every line kept, and the next right
+// password writes them all.
+TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
+  TempDir dir;
+  ASSERT_TRUE(CreateDirectoryAt(dir / "ZT960523.MEM"));
+  At(9, 0, 0);
+  dlg_.AddStartLine();
+  dlg_.PreparePrompt(1);
+  dlg_.Memo1->appendPlainText(QString::fromUtf8("伝言"));
+  At(10, 0, 0);
+  EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Path()));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(dir / "ZT960523.MEM"), std::string::npos);
+
+  const std::vector<std::string> kept =
+      SjisLines({"開始時刻 9:00:00", "================", "9:00:00 メッセージ 1", ">", "伝言",
+                 "終了時刻 10:00:00", " "});
+  EXPECT_EQ(dlg_.MemoLines(), kept);
+
+  ASSERT_TRUE(std::filesystem::remove(dir / "ZT960523.MEM"));
+  At(11, 0, 0);
+  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Path()));
+  TextLines written;
+  ASSERT_TRUE(ReadTextFile(dir / "ZT960523.MEM", written));
+  std::vector<std::string> all = kept;
+  for (auto& line : SjisLines({"終了時刻 11:00:00", " "})) all.push_back(line);
+  EXPECT_EQ(written, all);
+  EXPECT_TRUE(dlg_.MemoLines().empty());
+}
+
+TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
+  EXPECT_GT(dlg_.Memo1->y(), dlg_.height());
+  Prompt(1, [&] {
+    dlg_.BtnMemo->click();
+    dlg_.OKBtn->click();
+  });
+  EXPECT_EQ(dlg_.size(), QSize(306, 309));
+  EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
+  QSize sizeAtNextPrompt;
+  Prompt(2, [&] {
+    sizeAtNextPrompt = dlg_.size();
+    dlg_.OKBtn->click();
+  });
+  EXPECT_EQ(sizeAtNextPrompt, QSize(306, 309));
+  EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
+}
+
+// A typed line wider than the memo comes back as the lines the memo displays, the same
+// before the dialog was ever shown and after.
+TEST_F(PasswordDlgTest, WrappedLinesAsDisplayed) {
+  const QString typed = QString::fromUtf8(
+      "Thank you for the lovely tea, I will come back tomorrow morning "
+      "お茶をありがとうございました。明日の朝また伺いますのでよろしくお願いします。");
+  dlg_.Memo1->setPlainText(typed);
+  const std::vector<std::string> before = dlg_.MemoLines();
+  ASSERT_GT(before.size(), 2u);
+
+  std::vector<std::string> shown;
+  Prompt(1, [&] {
+    dlg_.BtnMemo->click();
+    dlg_.Memo1->setPlainText(typed);
+    shown = dlg_.MemoLines();
+    dlg_.OKBtn->click();
+  });
+  EXPECT_EQ(shown, before);
+
+  std::string joined;
+  const QFontMetrics metrics(dlg_.Memo1->font());
+  const int width = dlg_.Memo1->viewport()->width();
+  for (const std::string& line : before) {
+    joined += line;
+    EXPECT_LE(metrics.horizontalAdvance(QStringFromSjis(line).trimmed()), width) << line;
+  }
+  EXPECT_EQ(joined, SjisFromQString(typed));
+}
+
+}  // namespace
+}  // namespace zolt
