@@ -11,11 +11,13 @@ struct InputHook {
   std::mutex mutex;
   idlemon::RawInputWatch watch;
 
-  // A watch thread must not outlive the library: stop it when the library is unloaded.
+  // Neither a watch thread nor an Xlib handler may outlive the library: both go when the
+  // library is unloaded.
   ~InputHook() {
     try {
       std::lock_guard lock(mutex);
       watch.Stop();
+      idlemon::RawInputWatch::RestoreIoErrorHandler();
     } catch (...) {
     }
   }

@@ -29,12 +29,13 @@ int HandleIoError(Display* display) {
   return 0;
 }
 
+bool io_error_handler_installed = false;
+
+// Called by Start only, which its caller serialises.
 void InstallIoErrorHandlerOnce() {
-  static const bool installed = [] {
-    previous_io_error_handler = XSetIOErrorHandler(HandleIoError);
-    return true;
-  }();
-  (void)installed;
+  if (io_error_handler_installed) return;
+  previous_io_error_handler = XSetIOErrorHandler(HandleIoError);
+  io_error_handler_installed = true;
 }
 
 void MarkConnectionLost(Display*, void* lost_flag) {
@@ -69,6 +70,13 @@ void SelectRawInput(Display* display) {
 }
 
 }  // namespace
+
+void RawInputWatch::RestoreIoErrorHandler() noexcept {
+  if (!io_error_handler_installed) return;
+  const XIOErrorHandler current = XSetIOErrorHandler(previous_io_error_handler);
+  if (current != HandleIoError) XSetIOErrorHandler(current);  // someone replaced ours
+  io_error_handler_installed = false;
+}
 
 bool RawInputWatch::Start(InputHandler on_input) noexcept {
   if (running()) return false;

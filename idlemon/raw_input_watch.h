@@ -33,6 +33,10 @@ class RawInputWatch {
 
   bool running() const noexcept { return thread_started_; }
 
+  // Puts back the process-wide Xlib I/O error handler that the first Start replaced, so
+  // that Xlib does not call into an unloaded library. Only while no watch runs.
+  static void RestoreIoErrorHandler() noexcept;
+
  private:
   static void* ThreadMain(void* watch) noexcept;
   void Run() noexcept;

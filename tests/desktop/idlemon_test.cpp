@@ -267,6 +267,32 @@ TEST_F(IdleMonitor, RemoveInAForkedChildLeavesTheParentsWatchRunning) {
   EXPECT_EQ(ValueAfterReloadBy("key a"), std::optional<int16_t>(44));
 }
 
+// A second copy of the library, loaded and unloaded while its watch runs: the unload
+// ends the watch and gives Xlib its previous I/O error handler back.
+TEST_F(IdleMonitor, UnloadWithARunningWatchLeavesNothingBehind) {
+  const std::filesystem::path copy = testing::TempDir() + "libidlemon_unload_copy.so";
+  std::filesystem::copy_file(std::string(ZOLT_BUILD_DIR) + "/libidlemon.so", copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  const XIOErrorHandler handler_before = XSetIOErrorHandler(nullptr);
+  XSetIOErrorHandler(handler_before);
+  const int fds_before = CountSocketAndEventFds();
+
+  void* library = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto install = reinterpret_cast<void (*)(uint16_t)>(dlsym(library, "INSTALLJRPROC"));
+  ASSERT_NE(install, nullptr);
+  install(0);
+  EXPECT_TRUE(WatchThreadsSettleAt(1));
+  ASSERT_EQ(dlclose(library), 0);
+
+  EXPECT_TRUE(WatchThreadsSettleAt(0));
+  EXPECT_EQ(CountSocketAndEventFds(), fds_before);
+  const XIOErrorHandler handler_after = XSetIOErrorHandler(nullptr);
+  XSetIOErrorHandler(handler_after);
+  EXPECT_EQ(handler_after, handler_before);
+  std::filesystem::remove(copy);
+}
+
 TEST_F(IdleMonitor, InstallWithoutDisplayWatchesNothing) {
   const std::string display = std::getenv("DISPLAY");
   const int fds_before = CountSocketAndEventFds();
