@@ -2,20 +2,26 @@
 // windows replaced by recording fakes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <deque>
 #include <memory>
 
+#include "main/Aboutzol.h"
 #include "main/BevelPanel.h"
 #include "main/IdleGauge.h"
 #include "main/Orbek.h"
+#include "main/UiText.h"
 #include "main/scratch_dir.h"
+#include "platform/HelpEngine.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -515,6 +521,46 @@ TEST_F(OrbekTest, AgdButtonFollowsOperate) {
   WriteLanIni();
   TForm1& f = Create();
   EXPECT_TRUE(f.AGD1->isEnabled());
+}
+
+}  // namespace
+}  // namespace zolt
+
+namespace zolt {
+namespace {
+
+TEST_F(OrbekTest, AboutShowsTheVersionAndTheHelpMenuOpensOurPages) {
+  TForm1& f = Create();
+  TAboutBox about;
+  EXPECT_EQ(about.windowTitle(), QStringFromSjis(Sjis("=ZOLT= バージョン情報")));
+  f.About1->trigger();
+  EXPECT_EQ(recorder.abouts, 1);
+  EXPECT_EQ(about.Version->text(), QStringLiteral("Version 1.04"));
+
+  std::vector<QUrl> opened;
+  qputenv("ZOLT_HELP_DIR", ZOLT_SOURCE_DIR "/assets/help");
+  SetHelpOpenerForTest([&](const QUrl& url) {
+    opened.push_back(url);
+    return true;
+  });
+  f.Contents1->trigger();
+  f.Search1->trigger();
+  f.HelpOnHelp1->trigger();
+  SetHelpOpenerForTest({});
+  qunsetenv("ZOLT_HELP_DIR");
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_TRUE(opened[0].toLocalFile().endsWith(HelpContentsPage()));
+  EXPECT_TRUE(opened[1].toLocalFile().endsWith(HelpKeywordIndexPage()));
+  EXPECT_TRUE(opened[2].toLocalFile().endsWith(HelpOnHelpPage()));
+  EXPECT_TRUE(recorder.messages.empty());
+  const QStringList menu = [&] {
+    QStringList texts;
+    for (QAction* action : f.PopupMenu1->actions()) texts << action->text();
+    return texts;
+  }();
+  EXPECT_EQ(menu,
+            QStringList({UiText("目次(&C)"), UiText("キーワードで検索(&S)"), QString(),
+                         UiText("ヘルプの使い方(&H)"), QString(), UiText("バージョン情報(&A)")}));
 }
 
 }  // namespace
