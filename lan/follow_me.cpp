@@ -144,9 +144,13 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
 }
 
 PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
-                                      const std::string& followMeFile, const std::string& status) {
+                                      const std::string& followMeFile, const std::string& status,
+                                      const PresenceWriteOptions& options) {
   if (!IsUsableOwnHandle(handleName)) return PresenceWriteResult::NotSetUp;
-  return WritePresenceLine(followMeFile, handleName, ComposePresenceLine(handleName, status));
+  PresenceWriteOptions ownUpdate = options;
+  ownUpdate.refuseEmptyFile = true;
+  return WritePresenceLine(followMeFile, handleName, ComposePresenceLine(handleName, status),
+                           ownUpdate);
 }
 
 void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,

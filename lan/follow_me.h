@@ -79,7 +79,8 @@ void UpdateFollowMe(const std::string& handleName, const std::string& followMeFi
 void UpdateFollowMe(const Settings& settings, const std::string& status, bool showErrors);
 // The same as UpdateFollowMe, with the outcome for callers that need it.
 PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
-                                      const std::string& followMeFile, const std::string& status);
+                                      const std::string& followMeFile, const std::string& status,
+                                      const PresenceWriteOptions& options = {});
 
 // The status text of handle's line in the file at path; empty when the file cannot be read,
 // has no lines or no line for handle. Never reports an error.

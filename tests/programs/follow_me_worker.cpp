@@ -24,12 +24,16 @@ int main(int argc, char** argv) {
   const std::string file = argv[1];
   const std::string handle = argv[2];
   const int count = std::atoi(argv[3]);
+  // What is checked here is that nothing is lost; a long wait keeps a loaded test machine
+  // from turning into failed updates. The longest wait is reported below.
+  zolt::PresenceWriteOptions options;
+  options.lockWaitMs = 30000;
   std::minstd_rand random(static_cast<unsigned>(getpid()));
   std::chrono::steady_clock::duration longest{};
   for (int n = 0; n < count; ++n) {
     const std::string status = std::to_string(n);
     const auto start = std::chrono::steady_clock::now();
-    zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status);
+    zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status, options);
     longest = std::max(longest, std::chrono::steady_clock::now() - start);
     if (result != zolt::PresenceWriteResult::Written) {
       std::fprintf(stderr, "%s: update %d failed (%d)\n", handle.c_str(), n,
