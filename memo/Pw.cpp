@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include "memo/memo_file.h"
 #include "platform/Cursor.h"
@@ -180,6 +181,21 @@ bool TPasswordDlg::event(QEvent* e) {
   bool handled = QDialog::event(e);
   if (e->type() == QEvent::WindowActivate) FormActivate();
   return handled;
+}
+
+void TPasswordDlg::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // Window managers may offer a minimise button all the same; a minimised prompt would leave
+  // the visitor at the bar with no way back to it.
+  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible()) return;
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+      showNormal();
+      raise();
+      activateWindow();
+    });
+  }
 }
 
 void TPasswordDlg::showEvent(QShowEvent* e) {

@@ -48,6 +48,7 @@ class TPasswordDlg : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
