@@ -15,8 +15,10 @@ QWidget* DefaultParent(QWidget* parent) {
 int RunBox(QMessageBox::Icon icon, const std::string& sjisText,
            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
            QWidget* parent) {
-  QMessageBox box(icon, MessageBoxCaption(), QStringFromSjis(sjisText), buttons,
-                  DefaultParent(parent));
+  // The old platform broke message lines at a carriage return alone as well.
+  QString text = QStringFromSjis(sjisText);
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+  QMessageBox box(icon, MessageBoxCaption(), text, buttons, DefaultParent(parent));
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(defaultButton);
   return box.exec();

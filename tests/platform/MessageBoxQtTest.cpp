@@ -65,6 +65,17 @@ TEST(MessageBoxQt, PresenterShowsPlainTextWithTitleAndReturnsTheButton) {
   SetMessagePresenter(nullptr);
 }
 
+// Messages joined by a carriage return (byte 13) show on two lines.
+TEST(MessageBoxQt, CarriageReturnBreaksTheLine) {
+  InstallMessageBoxPresenter();
+  for (const char* joint : {"\r", "\r\n", "\n"}) {
+    BoxAnswerer box(QMessageBox::Ok);
+    ShowMessage(Sjis("指定されたファイルから") + joint + Sjis("読めません"));
+    EXPECT_EQ(box.text, QString::fromUtf8("指定されたファイルから\n読めません")) << joint;
+  }
+  SetMessagePresenter(nullptr);
+}
+
 TEST(MessageBoxQt, ErrorBoxShowsTheErrorText) {
   BoxAnswerer box(QMessageBox::Ok);
   try {
