@@ -87,7 +87,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  Memo1->setTabChangesFocus(false);
+  Memo1->setTabChangesFocus(true);
   QFont memoFont(QString::fromUtf8("ＭＳ ゴシック"));
   memoFont.setPixelSize(15);
   memoFont.setBold(true);

@@ -228,10 +228,22 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
 
 TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
   EXPECT_GT(dlg_.Memo1->y(), dlg_.height());
+  bool openAfterEnterInMemo = false;
   Prompt(1, [&] {
     dlg_.BtnMemo->click();
+    // Enter in the memo starts a new line; it does not press the default button.
+    dlg_.Memo1->setFocus();
+    QTest::keyClicks(dlg_.Memo1, "hi");
+    QTest::keyClick(dlg_.Memo1, Qt::Key_Return);
+    QTest::keyClicks(dlg_.Memo1, "there");
+    openAfterEnterInMemo = dlg_.isVisible();
     dlg_.OKBtn->click();
   });
+  EXPECT_TRUE(openAfterEnterInMemo);
+  const std::vector<std::string> lines = dlg_.MemoLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], ">hi");
+  EXPECT_EQ(lines.back(), "there");
   EXPECT_EQ(dlg_.size(), QSize(306, 309));
   EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
   QSize sizeAtNextPrompt;
