@@ -1,16 +1,36 @@
 #include "bar/BarPanel.h"
 
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QWidget>
+
+#include "bar/BarSurfaceX11.h"
 
 namespace zolt {
 
-BarPanel::BarPanel(QWindow* parent, Painter painter, Exposed exposed)
-    : QWindow(parent), store_(this), painter_(std::move(painter)), exposed_(std::move(exposed)) {
+std::unique_ptr<BarSurface> CreateBarSurface(QWidget* window) {
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (auto surface = CreateX11BarSurface(window->winId())) return surface;
+  }
+  return std::make_unique<BarPanel>(window->windowHandle());
+}
+
+BarPanel::BarPanel(QWindow* parent) : QWindow(parent), store_(this) {
   // Input goes to the bar window underneath (keys, clicks and pointer moves interrupt it).
   setFlags(Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
   setSurfaceType(QSurface::RasterSurface);
+}
+
+void BarPanel::ShowImage(const QImage& image) {
+  image_ = image;
+  Repaint(QRect(QPoint(0, 0), size()));
+}
+
+void BarPanel::ShowPart(const QImage& image, const QRect& rect) {
+  image_ = image;
+  Repaint(rect);
 }
 
 void BarPanel::Repaint(const QRect& rect) {
@@ -21,17 +41,14 @@ void BarPanel::Repaint(const QRect& rect) {
   store_.beginPaint(area);
   {
     QPainter painter(store_.paintDevice());
-    painter.setClipRect(area);
-    painter_(painter, area);
+    painter.drawImage(area.topLeft(), image_, area);
   }
   store_.endPaint();
   store_.flush(area);
 }
 
 void BarPanel::exposeEvent(QExposeEvent*) {
-  if (!isExposed()) return;
-  RepaintAll();
-  if (exposed_) exposed_();
+  Repaint(QRect(QPoint(0, 0), size()));
 }
 
 void BarPanel::resizeEvent(QResizeEvent* event) {

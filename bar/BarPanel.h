@@ -1,33 +1,65 @@
-// Panel1 as a native child window of the bar window with a backing store of its own. The
-// X server moves it with a copy of its pixels, so a move repaints nothing; only changed
-// parts (the colon) are painted and sent.
+// Panel1, the travelling bar, as a native child window of the bar window. Its content is one
+// image held by the bar window; the surface shows it and is told which part changed.
+//
+// On X11 the panel is a child window of our own X connection whose background is a
+// server-side pixmap, inside a backdrop window of ours in the window colour: the server moves
+// it with a copy and repaints what it uncovers by itself, so a move costs one request and
+// nothing is sent back to the program. Elsewhere (the offscreen platform of the form
+// tests) it is a QWindow with its own backing store.
 #pragma once
 
 #include <QBackingStore>
+#include <QImage>
+#include <QRect>
 #include <QWindow>
-#include <functional>
+#include <memory>
+
+class QWidget;
 
 namespace zolt {
 
-class BarPanel : public QWindow {
+class BarSurface {
  public:
-  using Painter = std::function<void(QPainter&, const QRect&)>;
-  using Exposed = std::function<void()>;
+  virtual ~BarSurface() = default;
+  virtual void SetGeometry(const QRect& rect) = 0;  // in the bar window
+  virtual void Move(const QPoint& position) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool IsVisible() const = 0;
+  // The whole image is new (its size is the panel's).
+  virtual void ShowImage(const QImage& image) = 0;
+  // Only rect of the image changed.
+  virtual void ShowPart(const QImage& image, const QRect& rect) = 0;
+  // A surface of its own under the panel, covering rect of the bar window in color (the
+  // server repaints it; nothing is sent back when the panel uncovers it). False when the
+  // bar window's own surface serves.
+  virtual bool SetBackdrop(const QRect&, const QColor&) { return false; }
+  // Fills rect of that surface; false when there is none.
+  virtual bool FillBackdrop(const QRect&, const QColor&) { return false; }
+};
 
-  BarPanel(QWindow* parent, Painter painter, Exposed exposed);
+// The surface for the platform in use, as a child of window (its native window exists).
+std::unique_ptr<BarSurface> CreateBarSurface(QWidget* window);
 
-  // Paints rect (panel coordinates) now and sends it to the screen.
-  void Repaint(const QRect& rect);
-  void RepaintAll() { Repaint(QRect(QPoint(0, 0), size())); }
+// The QWindow form of the panel.
+class BarPanel : public QWindow, public BarSurface {
+ public:
+  explicit BarPanel(QWindow* parent);
+
+  void SetGeometry(const QRect& rect) override { setGeometry(rect); }
+  void Move(const QPoint& position) override { setPosition(position); }
+  void SetVisible(bool visible) override { setVisible(visible); }
+  bool IsVisible() const override { return isVisible(); }
+  void ShowImage(const QImage& image) override;
+  void ShowPart(const QImage& image, const QRect& rect) override;
 
  protected:
   void exposeEvent(QExposeEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void Repaint(const QRect& rect);
   QBackingStore store_;
-  Painter painter_;
-  Exposed exposed_;
+  QImage image_;
 };
 
 }  // namespace zolt

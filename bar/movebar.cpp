@@ -84,14 +84,12 @@ TForm2::TForm2(QWidget* parent)
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
   winId();  // the native window, so that Panel1 can be its child
-  panel1_ = new BarPanel(
-      windowHandle(), [this](QPainter& painter, const QRect& area) { PaintPanel1(painter, area); },
-      [this] { state_.TextRedrawPending = true; });
+  panel1_ = CreateBarSurface(this);
 }
 
 TForm2::~TForm2() {
   if (theForm2 == this) theForm2 = nullptr;
-  delete panel1_;
+  panel1_.reset();  // before the native window it lives in
 }
 
 QColor TForm2::WindowColor() const {
@@ -102,7 +100,7 @@ void TForm2::ApplyLook(const BarLook& look) {
   look_ = look;
   barFont_ = FontFromSpec(look.BarFont, look.BarFont.size);
   clockFont_ = FontFromSpec(look.ClockFont, look.ClockFont.size);
-  panel1_->setVisible(false);
+  panel1_->SetVisible(false);
   contentDirty_ = true;
 }
 
@@ -128,6 +126,7 @@ void TForm2::ShowModal(AbsenceParams& params) {
   params_ = &params;
   closingByBar_ = false;
   setGeometry(WholeDesktop());
+  backdrop_ = panel1_->SetBackdrop(rect(), WindowColor());
   FormShow();
   show();
   raise();
@@ -186,8 +185,9 @@ void TForm2::FormShow() {
   starPaths_.clear();  // the window is painted afresh
   clockShown_ = true;
   FlushBar();
-  panel1_->setGeometry(Panel1Geometry());
-  panel1_->setVisible(true);
+  panel1_->SetGeometry(Panel1Geometry());
+  panel1_->ShowImage(shownImage_);
+  panel1_->SetVisible(true);
   while (ShowCursor(false) >= 0) {
   }
   state_.GraceMoves = kGraceMoves;
@@ -201,7 +201,7 @@ void TForm2::FormClose() {
   while (ShowCursor(true) < 0) {
   }
   Timer1.stop();
-  panel1_->setVisible(false);
+  panel1_->SetVisible(false);
 }
 
 void TForm2::CloseBar() {
@@ -402,25 +402,32 @@ void TForm2::FlushBar() {
   picture.labelShown = panel3Visible_;
   barImage_ = RenderBar(picture);
   colonRect_ = ColonRect(layout_, clockFont_);
-  if (panel1_->size() != barImage_.size()) {
-    panel1_->setGeometry(Panel1Geometry());
-  }
-  panel1_->RepaintAll();
-}
-
-void TForm2::PaintPanel1(QPainter& painter, const QRect& area) {
-  painter.drawImage(area.topLeft(), barImage_, area);
-  if (clockShown_ && colonColor_.isValid() && area.intersects(colonRect_)) {
+  shownImage_ = barImage_.copy();
+  if (clockShown_ && colonColor_.isValid()) {
+    QPainter painter(&shownImage_);
     zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
   }
+  if (panel1_->IsVisible()) {
+    panel1_->SetGeometry(Panel1Geometry());
+    panel1_->ShowImage(shownImage_);
+  }
+}
+
+void TForm2::ShowColon() {
+  if (!clockShown_ || shownImage_.isNull()) return;
+  {
+    QPainter painter(&shownImage_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(colonRect_.topLeft(), barImage_, colonRect_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
+  }
+  panel1_->ShowPart(shownImage_, colonRect_);
 }
 
 QImage TForm2::BarPicture() {
   FlushBar();
-  QImage image = barImage_.copy();
-  QPainter painter(&image);
-  PaintPanel1(painter, image.rect());
-  return image;
+  return shownImage_;
 }
 
 // --- the window's own surface: background and shooting stars ------------------------------
@@ -463,16 +470,26 @@ std::vector<QPoint> TForm2::StarTrail() const {
 void TForm2::StarTick() {
   if (!state_.StarActive) return;
   const QRect old(state_.StarX, state_.StarY, 3, 3);
-  StarPath& path = starPaths_.back();
-  ++path.count;
-  AdvanceStar(state_, height());
-  update(old.united(QRect(state_.StarX, state_.StarY, 3, 3)));
+  if (!starPaths_.empty()) ++starPaths_.back().count;
+  const bool flying = AdvanceStar(state_, height());
+  const QRect now(state_.StarX, state_.StarY, 3, 3);
+  if (backdrop_) {
+    // Drawn on the backdrop, where it stays until the server repaints that place.
+    panel1_->FillBackdrop(old, Qt::black);
+    panel1_->FillBackdrop(QRect(old.x() + 1, old.y() + 1, 1, 1), Qt::white);
+    if (flying) {
+      panel1_->FillBackdrop(now, ColorOfRgb(state_.StarColor));
+      panel1_->FillBackdrop(QRect(now.x() + 1, now.y() + 1, 1, 1), Qt::white);
+    }
+    return;
+  }
+  update(old.united(now));
 }
 
 // --- the tick -------------------------------------------------------------------------
 
 void TForm2::MovePanel1() {
-  panel1_->setPosition(Panel1Geometry().topLeft());
+  panel1_->Move(Panel1Geometry().topLeft());
 }
 
 void TForm2::Timer1Timer() {
@@ -492,7 +509,7 @@ void TForm2::Timer1Timer() {
   const QColor colon = ColorOfRgb(AdvanceColon(state_));
   if (colon != colonColor_) {
     colonColor_ = colon;
-    if (clockShown_) panel1_->Repaint(colonRect_);
+    ShowColon();
   }
 
   if (!AdvanceMove(state_, params_->Speed, ScreenWidth(), ScreenHeight(), layout_.width,

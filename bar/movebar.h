@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "bar/bar_look.h"
@@ -23,7 +24,7 @@ class QPushButton;
 
 namespace zolt {
 
-class BarPanel;
+class BarSurface;
 
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -92,7 +93,7 @@ class TForm2 : public QWidget {
   void SetTopmost(bool topmost);
   void MovePanel1();
   void FlushBar();
-  void PaintPanel1(QPainter& painter, const QRect& area);
+  void ShowColon();
   void PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen);
   void StarTick();
   void CloseBar();
@@ -111,11 +112,13 @@ class TForm2 : public QWidget {
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
-  QImage barImage_;  // Panel1 without the colon
-  QRect colonRect_;  // in Panel1 coordinates
+  QImage barImage_;    // Panel1 without the colon
+  QImage shownImage_;  // Panel1 as shown, with the colon
+  QRect colonRect_;    // in Panel1 coordinates
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
-  BarPanel* panel1_ = nullptr;
+  std::unique_ptr<BarSurface> panel1_;
+  bool backdrop_ = false;  // the panel has a surface of its own under it (X11)
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> tickObserver_;
 };

@@ -1,0 +1,145 @@
+#include "bar/BarSurfaceX11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "platform/X11Connection.h"
+
+namespace zolt {
+namespace {
+
+class X11BarSurface : public BarSurface {
+ public:
+  X11BarSurface(Display* display, Window parent) : display_(display) {
+    // No events selected: pointer and key events go on to the bar window, and what a move
+    // uncovers is repainted by the server without telling anyone.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;
+    attributes.event_mask = NoEventMask;
+    attributes.do_not_propagate_mask = NoEventMask;
+    const unsigned long mask = CWBackPixmap | CWEventMask | CWDontPropagate;
+    backdrop_ = XCreateWindow(display_, parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                              CopyFromParent, mask, &attributes);
+    window_ = XCreateWindow(display_, backdrop_, 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, mask, &attributes);
+    gc_ = XCreateGC(display_, window_, 0, nullptr);
+    XSetGraphicsExposures(display_, gc_, False);
+    XFlush(display_);
+  }
+
+  ~X11BarSurface() override {
+    if (pixmap_) XFreePixmap(display_, pixmap_);
+    XFreeGC(display_, gc_);
+    XDestroyWindow(display_, backdrop_);  // and the panel in it
+    XFlush(display_);
+  }
+
+  void SetGeometry(const QRect& rect) override {
+    XMoveResizeWindow(display_, window_, rect.x(), rect.y(), unsigned(std::max(rect.width(), 1)),
+                      unsigned(std::max(rect.height(), 1)));
+    XFlush(display_);
+  }
+
+  void Move(const QPoint& position) override {
+    XMoveWindow(display_, window_, position.x(), position.y());
+    XFlush(display_);
+  }
+
+  void SetVisible(bool visible) override {
+    if (visible) {
+      XMapRaised(display_, window_);
+      if (backdropSet_) XMapRaised(display_, backdrop_);
+    } else {
+      XUnmapWindow(display_, window_);
+      XUnmapWindow(display_, backdrop_);
+    }
+    visible_ = visible;
+    XFlush(display_);
+  }
+
+  bool IsVisible() const override { return visible_; }
+
+  void ShowImage(const QImage& image) override {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (!pixmap_ || pixmapSize_ != rgb.size()) {
+      if (pixmap_) XFreePixmap(display_, pixmap_);
+      const int depth = DefaultDepth(display_, DefaultScreen(display_));
+      pixmap_ = XCreatePixmap(display_, window_, unsigned(rgb.width()), unsigned(rgb.height()),
+                              unsigned(depth));
+      pixmapSize_ = rgb.size();
+    }
+    Put(rgb, rgb.rect());
+    XSetWindowBackgroundPixmap(display_, window_, pixmap_);
+    XClearWindow(display_, window_);
+    XFlush(display_);
+  }
+
+  void ShowPart(const QImage& image, const QRect& rect) override {
+    if (!pixmap_) return;
+    const QRect area = rect.intersected(QRect(QPoint(0, 0), pixmapSize_));
+    if (area.isEmpty()) return;
+    Put(image.copy(area).convertToFormat(QImage::Format_RGB32), area);
+    XClearArea(display_, window_, area.x(), area.y(), unsigned(area.width()),
+               unsigned(area.height()), False);
+    XFlush(display_);
+  }
+
+  bool SetBackdrop(const QRect& rect, const QColor& color) override {
+    XSetWindowBackground(display_, backdrop_, color.rgb() & 0xFFFFFF);
+    XMoveResizeWindow(display_, backdrop_, rect.x(), rect.y(), unsigned(std::max(rect.width(), 1)),
+                      unsigned(std::max(rect.height(), 1)));
+    XClearWindow(display_, backdrop_);
+    backdropSet_ = true;
+    XFlush(display_);
+    return true;
+  }
+
+  bool FillBackdrop(const QRect& rect, const QColor& color) override {
+    XSetForeground(display_, gc_, color.rgb() & 0xFFFFFF);
+    XFillRectangle(display_, backdrop_, gc_, rect.x(), rect.y(), unsigned(rect.width()),
+                   unsigned(rect.height()));
+    XFlush(display_);
+    return true;
+  }
+
+ private:
+  // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into the pixmap.
+  void Put(const QImage& rgb, const QRect& at) {
+    const int screen = DefaultScreen(display_);
+    XImage* ximage = XCreateImage(
+        display_, DefaultVisual(display_, screen), unsigned(DefaultDepth(display_, screen)),
+        ZPixmap, 0, const_cast<char*>(reinterpret_cast<const char*>(rgb.constBits())),
+        unsigned(rgb.width()), unsigned(rgb.height()), 32, int(rgb.bytesPerLine()));
+    if (!ximage) return;
+    XPutImage(display_, pixmap_, gc_, ximage, 0, 0, at.x(), at.y(), unsigned(rgb.width()),
+              unsigned(rgb.height()));
+    ximage->data = nullptr;  // the pixels belong to the QImage
+    XDestroyImage(ximage);
+  }
+
+  Display* display_;
+  Window backdrop_ = 0;
+  Window window_ = 0;
+  bool backdropSet_ = false;
+  GC gc_ = nullptr;
+  Pixmap pixmap_ = 0;
+  QSize pixmapSize_;
+  bool visible_ = false;
+};
+
+bool IsTrueColor24(Display* display) {
+  const int screen = DefaultScreen(display);
+  const Visual* visual = DefaultVisual(display, screen);
+  return DefaultDepth(display, screen) >= 24 && visual->red_mask == 0xFF0000 &&
+         visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
+}
+
+}  // namespace
+
+std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent) {
+  Display* display = SharedXDisplay();
+  if (!display || !parent || !IsTrueColor24(display)) return nullptr;
+  return std::make_unique<X11BarSurface>(display, Window(parent));
+}
+
+}  // namespace zolt
