@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   QObject::connect(&terminationSignals, &zolt::TerminationSignals::Received, form, [form] {
     // Closing runs the program end: "退席", the hook and the screen saver, the settings.
     form->close();
-    QCoreApplication::quit();
+    QCoreApplication::exit(0);  // every loop, the bar's own too; quit() would ask the bar to close
   });
 
   form->show();

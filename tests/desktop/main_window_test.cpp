@@ -111,5 +111,24 @@ TEST(MainWindowDesktop, IdleDelayStartsTheBarByItselfWithPausedPresence) {
   EXPECT_EQ(OwnStatus(home), Sjis("退席"));
 }
 
+TEST(MainWindowDesktop, TerminationSignalSavesAndSignsOffEvenWithTheBarUp) {
+  for (const bool barUp : {false, true}) {
+    ZoltHome home;
+    SetUpLan(home);
+    ZoltProcess zolt(home);
+    const std::string window = zolt.WaitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    if (barUp) {
+      Xdotool("windowactivate --sync " + window);
+      Xdotool("key space");
+      ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+    }
+    kill(zolt.Pid(), SIGTERM);
+    EXPECT_EQ(zolt.WaitForExit(), 0) << "bar up: " << barUp;
+    EXPECT_EQ(OwnStatus(home), Sjis("退席")) << "bar up: " << barUp;
+    EXPECT_NE(home.Read("ZOLT.INI").find("Version=1.04"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zolt::desktop
