@@ -20,6 +20,8 @@ int RunBox(QMessageBox::Icon icon, const std::string& sjisText,
   text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
   QMessageBox box(icon, MessageBoxCaption(), text, buttons, DefaultParent(parent));
   box.setTextFormat(Qt::PlainText);
+  // Above the away bar too, which stays on top of everything while it is up.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   box.setDefaultButton(defaultButton);
   return box.exec();
 }

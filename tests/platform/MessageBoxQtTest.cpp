@@ -25,6 +25,7 @@ class BoxAnswerer {
       format = box->textFormat();
       icon = box->icon();
       buttons = box->standardButtons();
+      flags = box->windowFlags();
       timer_.stop();
       box->button(press)->click();
     });
@@ -36,6 +37,7 @@ class BoxAnswerer {
   Qt::TextFormat format = Qt::AutoText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  Qt::WindowFlags flags;
 
  private:
   QTimer timer_;
@@ -65,13 +67,14 @@ TEST(MessageBoxQt, PresenterShowsPlainTextWithTitleAndReturnsTheButton) {
   SetMessagePresenter(nullptr);
 }
 
-// Messages joined by a carriage return (byte 13) show on two lines.
+// Messages joined by a carriage return (byte 13) show on two lines, above every window.
 TEST(MessageBoxQt, CarriageReturnBreaksTheLine) {
   InstallMessageBoxPresenter();
   for (const char* joint : {"\r", "\r\n", "\n"}) {
     BoxAnswerer box(QMessageBox::Ok);
     ShowMessage(Sjis("指定されたファイルから") + joint + Sjis("読めません"));
     EXPECT_EQ(box.text, QString::fromUtf8("指定されたファイルから\n読めません")) << joint;
+    EXPECT_TRUE(box.flags & Qt::WindowStaysOnTopHint);  // seen above the away bar
   }
   SetMessagePresenter(nullptr);
 }
