@@ -304,6 +304,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+  // While the bar is up the main window's timer stays stopped, whatever gets the focus.
+  if (inAbsence_) return;
   Timer1->start();
   MiniClockText = "00:00";
   ApplyBarLook();
@@ -349,7 +351,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::Timer1Timer() {
-  if (destroyed_) return;
+  if (destroyed_ || inAbsence_) return;
   if (IconStartPending) {
     IconStartPending = false;
     if (settings.IconStart) showMinimized();
@@ -398,7 +400,14 @@ void TForm1::StartAbsence(const std::string& header, const std::string& destinat
                               ReturnHour, ReturnMinute);
   Timer1->stop();
   services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
-  services_.showBar(look, Absence);
+  inAbsence_ = true;
+  try {
+    services_.showBar(look, Absence);
+  } catch (...) {
+    inAbsence_ = false;
+    throw;
+  }
+  inAbsence_ = false;
   // The program may have been ended while the bar was up (session end, signal).
   if (destroyed_) return;
   Timer1->start();

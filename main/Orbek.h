@@ -154,6 +154,7 @@ class TForm1 : public QWidget {
 
   MainWindowServices services_;
   bool destroyed_ = false;
+  bool inAbsence_ = false;  // the bar is up
   bool everActivated_ = false;
   bool painted_ = false;
   QWindow* lastFocusWindow_ = nullptr;

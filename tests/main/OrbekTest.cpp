@@ -565,3 +565,31 @@ TEST_F(OrbekTest, AboutShowsTheVersionAndTheHelpMenuOpensOurPages) {
 
 }  // namespace
 }  // namespace zolt
+
+namespace zolt {
+namespace {
+
+TEST_F(OrbekTest, NothingRestartsTheTimerOrTheCountdownWhileTheBarIsUp) {
+  WriteIni({"[Saver]", "Mode=1", "StartDelay=30"});
+  recorder.counters = {0, 0};
+  MainWindowServices services = recorder.Services();
+  bool timerRanDuringBar = true;
+  int barsDuringBar = -1;
+  services.showBar = [&](const BarLook&, AbsenceParams& params) {
+    recorder.bars.push_back(params);
+    // The main window becomes active again (a dialog closed) and a tick is due.
+    form->FormActivate();
+    form->Timer1Timer();
+    timerRanDuringBar = form->Timer1->isActive();
+    barsDuringBar = int(recorder.bars.size());
+  };
+  form = std::make_unique<TForm1>(services);
+  form->Timer1Timer();
+  EXPECT_FALSE(timerRanDuringBar);
+  EXPECT_EQ(barsDuringBar, 1);  // no second absence from inside the first
+  EXPECT_EQ(recorder.bars.size(), 1u);
+  EXPECT_TRUE(form->Timer1->isActive());
+}
+
+}  // namespace
+}  // namespace zolt
