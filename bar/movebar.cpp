@@ -46,6 +46,11 @@ QColor ColorOfRgb(const Rgb& rgb) {
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
+int Today() {
+  const LocalDateTime now = Now();
+  return now.year * 10000 + now.month * 100 + now.day;
+}
+
 }  // namespace
 
 TForm2* Form2() {
@@ -316,6 +321,7 @@ void TForm2::ComposeBarText() {
       zolt::ComposeBarText(*params_, [] { return SjisText(DateLineText()); });
   state_.BarText = composed.barText;
   state_.DateLineShown = composed.dateLineShown;
+  if (composed.dateLineShown) composedDay_ = Today();
   contentDirty_ = true;
 }
 
@@ -533,7 +539,8 @@ void TForm2::Timer1Timer() {
       state_.RelayoutPending = true;
     }
   }
-  if (state_.MinuteText == " 0:00" && state_.DateLineShown) {
+  // " 0:00" is midnight only on a 24-hour clock: the change of the date itself counts too.
+  if (state_.DateLineShown && (state_.MinuteText == " 0:00" || Today() != composedDay_)) {
     ComposeBarText();
     LayoutClock();
     SizeBar(true);

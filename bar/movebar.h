@@ -112,9 +112,10 @@ class TForm2 : public QWidget {
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
-  QImage barImage_;    // Panel1 without the colon
-  QImage shownImage_;  // Panel1 as shown, with the colon
-  QRect colonRect_;    // in Panel1 coordinates
+  int composedDay_ = 0;  // yyyymmdd of the date line shown
+  QImage barImage_;      // Panel1 without the colon
+  QImage shownImage_;    // Panel1 as shown, with the colon
+  QRect colonRect_;      // in Panel1 coordinates
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;
