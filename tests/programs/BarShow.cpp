@@ -8,7 +8,8 @@
 //
 // Texts are UTF-8 on the command line. --seconds ends the run after N seconds; with
 // --tick-stats the tick intervals are printed at the end: "ticks N min M median M p99 M
-// max M" in milliseconds. "closed" is printed when the bar closes.
+// max M" in milliseconds. "shown 0x<window id>" is printed before the bar is shown, "closed"
+// when it closes.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
       std::_Exit(0);
     });
   }
-  std::printf("shown\n");
+  std::printf("shown 0x%llx\n", static_cast<unsigned long long>(form.winId()));
   std::fflush(stdout);
   form.ShowModal(params);
   if (tickStats) PrintTickStats();

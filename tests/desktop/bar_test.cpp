@@ -1,0 +1,156 @@
+// The away bar on a real X server with openbox: BarShow shows it, xdotool types at it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 8000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// Window ids of the managed windows, bottom to top.
+std::vector<unsigned long> Stacking() {
+  const std::string out = Shell("xprop -root _NET_CLIENT_LIST_STACKING");
+  std::vector<unsigned long> ids;
+  for (std::size_t at = out.find("0x"); at != std::string::npos; at = out.find("0x", at + 2)) {
+    ids.push_back(std::stoul(out.substr(at), nullptr, 16));
+  }
+  return ids;
+}
+
+unsigned long FocusWindow() {
+  return std::stoul("0" + Shell("xdotool getwindowfocus"));
+}
+
+int StackIndex(unsigned long id) {
+  const auto ids = Stacking();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == id) return int(i);
+  }
+  return -1;
+}
+
+class BarDesktop : public ::testing::Test {
+ protected:
+  void Start(const QStringList& arguments) {
+    bar_.setProgram(QString(ZOLT_BUILD_DIR) + "/BarShow");
+    bar_.setArguments(arguments);
+    bar_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bar_.start();
+    ASSERT_TRUE(bar_.waitForStarted());
+    ASSERT_TRUE(
+        WaitUntil([&] { return output_.append(bar_.readAllStandardOutput()).contains("shown"); }));
+    const int at = output_.indexOf("shown 0x");
+    window_ = output_.mid(at + 6).split('\n').first().toULong(nullptr, 16);
+    // Shown and focused: it takes the keys.
+    ASSERT_TRUE(WaitUntil([&] { return FocusWindow() == window_; }))
+        << "focus " << Shell("xdotool getwindowfocus");
+  }
+  bool Ended(int ms = 8000) {
+    return bar_.state() == QProcess::NotRunning || bar_.waitForFinished(ms);
+  }
+  std::string Output() { return output_.append(bar_.readAllStandardOutput()).toStdString(); }
+  ~BarDesktop() override {
+    if (bar_.state() != QProcess::NotRunning) {
+      bar_.kill();
+      bar_.waitForFinished();
+    }
+  }
+
+  QProcess bar_;
+  QByteArray output_;
+  unsigned long window_ = 0;
+};
+
+TEST_F(BarDesktop, CoversTheScreenStaysOnTopAndAKeyEndsIt) {
+  Start({});
+  const QRect screen = QGuiApplication::primaryScreen()->virtualGeometry();
+  const std::string geometry = Shell("xwininfo -id " + std::to_string(window_));
+  EXPECT_NE(geometry.find("Absolute upper-left X:  0\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Absolute upper-left Y:  0\n"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Width: " + std::to_string(screen.width()) + "\n"), std::string::npos);
+  EXPECT_NE(geometry.find("Height: " + std::to_string(screen.height()) + "\n"), std::string::npos);
+
+  // Another window that asks to come to the front stays below the bar.
+  QWidget other;
+  other.setWindowTitle("other window");
+  other.setGeometry(100, 100, 300, 200);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return StackIndex(other.winId()) >= 0; }));
+  other.raise();
+  other.activateWindow();
+  Shell("xdotool windowactivate --sync " + std::to_string(other.winId()));
+  WaitUntil([] { return false; }, 500);
+  EXPECT_GT(StackIndex(window_), StackIndex(other.winId()));
+  Shell("xdotool windowactivate --sync " + std::to_string(window_));
+
+  Shell("xdotool key shift");  // no character: nothing happens
+  EXPECT_FALSE(Ended(700));
+  Shell("xdotool key a");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(bar_.exitCode(), 0);
+  EXPECT_NE(Output().find("closed"), std::string::npos);
+}
+
+TEST_F(BarDesktop, PasswordPromptResumesOnAWrongPasswordAndTheRightOneWritesTheMemo) {
+  const std::filesystem::path memoDir =
+      std::filesystem::temp_directory_path() / ("zolt-bar-desktop-" + std::to_string(getpid()));
+  std::filesystem::create_directories(memoDir);
+  Start({"--pwreq", "--password", "abc", "--memo-dir", QString::fromStdString(memoDir.string())});
+  const auto dialogShown = [] {
+    return !Shell("xdotool search --onlyvisible --name 'パスワード＆メモ'").empty();
+  };
+
+  Shell("xdotool key a");
+  ASSERT_TRUE(WaitUntil(dialogShown));
+  Shell("xdotool type --delay 30 xyz");
+  Shell("xdotool key Return");
+  ASSERT_TRUE(WaitUntil([&] { return !dialogShown(); }));
+  EXPECT_FALSE(Ended(500));  // the bar goes on
+  ASSERT_TRUE(WaitUntil([&] { return FocusWindow() == window_; }));
+
+  Shell("xdotool key b");
+  ASSERT_TRUE(WaitUntil(dialogShown));
+  Shell("xdotool type --delay 30 abc");
+  Shell("xdotool key Return");
+  ASSERT_TRUE(Ended());
+  EXPECT_NE(Output().find("closed"), std::string::npos);
+  int memoFiles = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(memoDir)) {
+    memoFiles += entry.path().filename().string().rfind("ZT", 0) == 0;
+  }
+  EXPECT_EQ(memoFiles, 1);
+  std::filesystem::remove_all(memoDir);
+}
+
+}  // namespace
