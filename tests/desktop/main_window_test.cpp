@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/main_desktop_support.h"
-#include "main/phrase_file.h"
 #include "platform/sjis.h"
-#include "platform/text_lines.h"
 
 namespace zolt::desktop {
 namespace {
@@ -32,9 +30,13 @@ TEST(MainWindowDesktop, FirstStartCreatesThePhraseFileAndClosingWritesTheSetting
   const std::string window = zolt.WaitForMainWindow();
   ASSERT_FALSE(window.empty());
   ASSERT_TRUE(home.Exists("ZOLT.DAT"));
-  EXPECT_EQ(home.Read("ZOLT.DAT"), JoinTextLines(DefaultPhraseLines()));
-  EXPECT_EQ(SplitTextLines(home.Read("ZOLT.DAT")).size(), 11u);
-  EXPECT_NE(home.Read("ZOLT.DAT").find("\r\n"), std::string::npos);
+  std::string expected;
+  for (const char* line :
+       {"[Header]", "私は", "[Orbek]", "日付表示", "食堂", "$ただいま瞑想中", "[Footer]",
+        "にいます", "[Saver]", "ただいま席をはずしています", "日付表示"}) {
+    expected += Sjis(line) + "\r\n";
+  }
+  EXPECT_EQ(home.Read("ZOLT.DAT"), expected);
   EXPECT_FALSE(home.Exists("ZOLT.INI"));
 
   CloseWindow(window);
