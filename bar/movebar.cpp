@@ -90,6 +90,7 @@ TForm2::TForm2(QWidget* parent)
 
   winId();  // the native window, so that Panel1 can be its child
   panel1_ = CreateBarSurface(this);
+  panelParent_ = winId();
 }
 
 TForm2::~TForm2() {
@@ -131,6 +132,12 @@ void TForm2::ShowModal(AbsenceParams& params) {
   params_ = &params;
   closingByBar_ = false;
   setGeometry(WholeDesktop());
+  if (winId() != panelParent_) {  // the native window was made anew: so is the panel in it
+    panel1_.reset();
+    panel1_ = CreateBarSurface(this);
+    panelParent_ = winId();
+    contentDirty_ = true;
+  }
   backdrop_ = panel1_->SetBackdrop(rect(), WindowColor());
   FormShow();
   show();

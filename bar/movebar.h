@@ -119,6 +119,7 @@ class TForm2 : public QWidget {
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;
+  WId panelParent_ = 0;
   bool backdrop_ = false;  // the panel has a surface of its own under it (X11)
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> tickObserver_;

@@ -334,6 +334,36 @@ TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   EXPECT_NE(bytes.find(Sjis(" メッセージ 2")), std::string::npos);
 }
 
+TEST_F(BarForm, ShootingStarLeavesADottedWhiteTrailOnTheWindow) {
+  WhileShown([&] {
+    std::vector<int> draws = {0, 1, 20, 5};  // a star from the right edge at y 20, yellow
+    SetRandomForTest([&](int n) {
+      if (draws.empty()) return 0;
+      const int value = draws.front();
+      draws.erase(draws.begin());
+      return value % n;
+    });
+    now_.minute = 31;
+    TickToMove();
+    SetRandomForTest({});
+    ASSERT_TRUE(form_.State().StarActive);
+    const int width = form_.width();
+    EXPECT_EQ(form_.State().StarX, width);
+    for (int i = 0; i < 10; ++i) form_.Timer1Timer();
+    EXPECT_EQ(form_.State().StarX, width - 20);
+    EXPECT_EQ(form_.State().StarY, 40);
+    const QImage window = form_.grab(QRect(width - 40, 0, 40, 60)).toImage();
+    const int left = width - 40;
+    for (int k = 2; k < 10; ++k) {
+      EXPECT_EQ(window.pixelColor(width - 2 * k + 1 - left, 20 + 2 * k + 1), QColor(Qt::white))
+          << k;
+      EXPECT_EQ(window.pixelColor(width - 2 * k - left, 20 + 2 * k), QColor(Qt::black)) << k;
+    }
+    EXPECT_EQ(window.pixelColor(width - 20 - left, 40), QColor(255, 255, 0));  // the star
+    EXPECT_EQ(window.pixelColor(width - 19 - left, 41), QColor(Qt::white));
+  });
+}
+
 TEST(PatternPaint, TilesFromTheTopLeftStretchesWithoutSmoothingAndSkipsBadFiles) {
   test::TempDir dir;
   QImage tile(4, 3, QImage::Format_RGB32);
