@@ -24,6 +24,7 @@ namespace {
 
 std::optional<std::string> ChooseMemoFile(const std::string& startDir) {
   QFileDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(UiText("ファイルを開く"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ReadOnly);
   dialog.setFileMode(QFileDialog::ExistingFile);

@@ -116,7 +116,7 @@ class ZoltProcess {
   // The mapped windows of the process.
   std::vector<std::string> VisibleWindows() const {
     std::istringstream lines(
-        Shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null"));
+        Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null"));
     std::vector<std::string> windows;
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty()) windows.push_back(line);
@@ -129,7 +129,7 @@ class ZoltProcess {
     std::string window;
     WaitFor(
         [&] {
-          std::istringstream ids(Shell("xdotool search --onlyvisible --pid " +
+          std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " +
                                        std::to_string(pid_) +
                                        " --name 'Orbek for Windows' 2>/dev/null"));
           std::getline(ids, window);

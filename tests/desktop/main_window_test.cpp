@@ -132,5 +132,33 @@ TEST(MainWindowDesktop, TerminationSignalSavesAndSignsOffEvenWithTheBarUp) {
   }
 }
 
+TEST(MainWindowDesktop, MemoButtonOpensAFileOfTheProgramDirectoryInTheViewer) {
+  ZoltHome home;
+  home.Write("ZT261220.MEM", "first\r\n" + Sjis("ごはんに行きます") + "\r\n");
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("mousemove --window " + window + " 28 24 click 1");  // the memo button
+  auto windowNamed = [&](const std::string& name) {
+    return !Shell("xdotool search --all --onlyvisible --pid " + std::to_string(zolt.Pid()) +
+                  " --name '" + name + "' 2>/dev/null")
+                .empty();
+  };
+  ASSERT_TRUE(WaitFor([&] { return windowNamed("ファイルを開く"); }, 10s));
+  // The dialog starts in the program directory: the bare name is found there.
+  Xdotool("type --delay 20 ZT261220.MEM");
+  Xdotool("key Return");
+  ASSERT_TRUE(WaitFor([&] { return windowNamed("^ZT261220.MEM"); }, 10s));
+  const std::string viewer = Shell("xdotool search --all --onlyvisible --pid " +
+                                   std::to_string(zolt.Pid()) + " --name '^ZT261220.MEM'");
+  Xdotool("windowactivate --sync " + viewer.substr(0, viewer.find('\n')));
+  Xdotool("key Return");  // OK closes the viewer
+  EXPECT_TRUE(WaitFor([&] { return !windowNamed("^ZT261220.MEM"); }, 10s));
+
+  CloseWindow(window);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace zolt::desktop
