@@ -1,6 +1,7 @@
 // Program entry: one instance per user and display, the application title, the windows in
 // their order, the message loop; the end of the session saves and signs off.
 #include <QSessionManager>
+#include <QTimer>
 #include <memory>
 
 #include "bar/Picload.h"
@@ -38,18 +39,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<zolt::TAboutBox> about;
   std::unique_ptr<zolt::TBtnRightDlg> patternChooser;
   std::unique_ptr<zolt::TBtnBottomDlg1> returnTime;
-  QObject::connect(
-      mainWindow.get(), &zolt::TForm1::FirstPainted, mainWindow.get(),
-      [&] {
-        if (bar) return;
-        bar = std::make_unique<zolt::TForm2>();
-        password = std::make_unique<zolt::TPasswordDlg>();
-        memoViewer = std::make_unique<zolt::TBtnBottomDlg>();
-        about = std::make_unique<zolt::TAboutBox>();
-        patternChooser = std::make_unique<zolt::TBtnRightDlg>();
-        returnTime = std::make_unique<zolt::TBtnBottomDlg1>();
-      },
-      Qt::QueuedConnection);
+  auto createTheOtherWindows = [&] {
+    if (bar) return;
+    bar = std::make_unique<zolt::TForm2>();
+    password = std::make_unique<zolt::TPasswordDlg>();
+    memoViewer = std::make_unique<zolt::TBtnBottomDlg>();
+    about = std::make_unique<zolt::TAboutBox>();
+    patternChooser = std::make_unique<zolt::TBtnRightDlg>();
+    returnTime = std::make_unique<zolt::TBtnBottomDlg1>();
+  };
+  QObject::connect(mainWindow.get(), &zolt::TForm1::FirstPainted, mainWindow.get(),
+                   createTheOtherWindows, Qt::QueuedConnection);
+  // Also when the main window is never exposed (started hidden by the window manager).
+  QTimer::singleShot(1000, mainWindow.get(), createTheOtherWindows);
 
   zolt::TForm1* form = mainWindow.get();
   QObject::connect(&singleInstance, &zolt::SingleInstance::ShowRequested, form,
