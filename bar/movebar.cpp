@@ -150,6 +150,7 @@ void TForm2::ShowModal(AbsenceParams& params) {
   if (isVisible()) loop.exec();
   modalLoop_ = nullptr;
   ResumeScreenSaver();
+  params_ = &noParams_;  // the caller's record is not ours beyond this absence
 }
 
 void TForm2::SetTopmost(bool topmost) {
@@ -415,6 +416,7 @@ void TForm2::FlushBar() {
   picture.labelShown = panel3Visible_;
   barImage_ = RenderBar(picture);
   colonRect_ = ColonRect(layout_, clockFont_);
+  colonParts_.clear();
   shownImage_ = barImage_.copy();
   if (clockShown_ && colonColor_.isValid()) {
     QPainter painter(&shownImage_);
@@ -428,12 +430,20 @@ void TForm2::FlushBar() {
 
 void TForm2::ShowColon() {
   if (!clockShown_ || shownImage_.isNull()) return;
+  // The fade uses a few dozen colours: each colon picture is drawn once per layout.
+  auto part = colonParts_.find(colonColor_.rgb());
+  if (part == colonParts_.end()) {
+    QImage image = barImage_.copy(colonRect_);
+    QPainter painter(&image);
+    painter.translate(-colonRect_.topLeft());
+    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
+    painter.end();
+    part = colonParts_.emplace(colonColor_.rgb(), image).first;
+  }
   {
     QPainter painter(&shownImage_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(colonRect_.topLeft(), barImage_, colonRect_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
+    painter.drawImage(colonRect_.topLeft(), part->second);
   }
   panel1_->ShowPart(shownImage_, colonRect_);
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -112,10 +113,11 @@ class TForm2 : public QWidget {
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
-  int composedDay_ = 0;  // yyyymmdd of the date line shown
-  QImage barImage_;      // Panel1 without the colon
-  QImage shownImage_;    // Panel1 as shown, with the colon
-  QRect colonRect_;      // in Panel1 coordinates
+  int composedDay_ = 0;                // yyyymmdd of the date line shown
+  QImage barImage_;                    // Panel1 without the colon
+  QImage shownImage_;                  // Panel1 as shown, with the colon
+  QRect colonRect_;                    // in Panel1 coordinates
+  std::map<QRgb, QImage> colonParts_;  // colonRect_ of the shown image by colon colour
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;
