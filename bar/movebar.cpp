@@ -149,6 +149,10 @@ void TForm2::ShowModal(AbsenceParams& params) {
   modalLoop_ = &loop;
   if (isVisible()) loop.exec();
   modalLoop_ = nullptr;
+  if (isVisible()) {  // every loop was ended (the program ends): take the bar down all the same
+    FormClose();
+    hide();
+  }
   ResumeScreenSaver();
   params_ = &noParams_;  // the caller's record is not ours beyond this absence
 }
