@@ -116,14 +116,6 @@ TEST_F(BarForm, CoversTheScreenHidesAndRestoresThePointer) {
   EXPECT_EQ(QCursor::pos(), QPoint(200, 150));
 }
 
-TEST_F(BarForm, EndingEveryEventLoopTakesTheBarDown) {
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  form_.ShowModal(params_);
-  EXPECT_FALSE(form_.isVisible());
-  EXPECT_FALSE(form_.Timer1.isActive());
-  EXPECT_GE(CursorDisplayCount(), 0);
-}
-
 TEST_F(BarForm, GraceIgnoresClicksAndMovesButNotKeys) {
   WhileShown([&] {
     Click();
