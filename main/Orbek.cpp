@@ -404,7 +404,9 @@ void TForm1::StartAbsence(const std::string& header, const std::string& destinat
   try {
     services_.showBar(look, Absence);
   } catch (...) {
+    // The error goes to the error box; the countdown and the clock go on.
     inAbsence_ = false;
+    if (!destroyed_) Timer1->start();
     throw;
   }
   inAbsence_ = false;

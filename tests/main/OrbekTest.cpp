@@ -593,3 +593,19 @@ TEST_F(OrbekTest, NothingRestartsTheTimerOrTheCountdownWhileTheBarIsUp) {
 
 }  // namespace
 }  // namespace zolt
+
+namespace zolt {
+namespace {
+
+TEST_F(OrbekTest, AnErrorFromTheBarLeavesTheCountdownRunning) {
+  MainWindowServices services = recorder.Services();
+  services.showBar = [](const BarLook&, AbsenceParams&) { throw ZoltError("bar failed"); };
+  form = std::make_unique<TForm1>(services);
+  EXPECT_THROW(form->Start1Click(), ZoltError);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->FormActivate();  // and the next activation is not taken for one during the bar
+  EXPECT_EQ(form->MiniClockText, "00:00");
+}
+
+}  // namespace
+}  // namespace zolt
