@@ -23,7 +23,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
@@ -299,7 +299,7 @@ TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   TPasswordDlg dialog;
   params_.PWReq = true;
   params_.PWstr = "abc";
-  params_.MemoDir = dir.Path();
+  params_.MemoDir = dir.Dir();
   std::vector<std::string> answers = {"ABC", "abc"};
   std::function<void()> answer = [&] {
     TPasswordDlg* d = PasswordDlg();
@@ -326,7 +326,7 @@ TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   form_.ShowModal(params_);
   EXPECT_EQ(form_.State().InterruptCount, 0);
   EXPECT_TRUE(answers.empty());
-  const auto memos = ListFiles(dir.Path(), "ZT*.MEM");
+  const auto memos = ListFiles(dir.Dir(), "ZT*.MEM");
   ASSERT_EQ(memos.size(), 1u);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(dir / memos[0], bytes));
@@ -380,7 +380,7 @@ TEST(PatternPaint, TilesFromTheTopLeftStretchesWithoutSmoothingAndSkipsBadFiles)
   box.fill(Qt::white);
   {
     QPainter painter(&box);
-    EXPECT_TRUE(PaintPattern(painter, QRect(2, 1, 10, 7), "TILE.BMP", 1, dir.Path()));
+    EXPECT_TRUE(PaintPattern(painter, QRect(2, 1, 10, 7), "TILE.BMP", 1, dir.Dir()));
   }
   for (QPoint red : {QPoint(2, 1), QPoint(6, 1), QPoint(10, 1), QPoint(2, 4), QPoint(10, 7)}) {
     EXPECT_EQ(box.pixelColor(red), QColor(Qt::red)) << red.x() << "," << red.y();
@@ -400,7 +400,7 @@ TEST(PatternPaint, TilesFromTheTopLeftStretchesWithoutSmoothingAndSkipsBadFiles)
   for (const char* bad : {"broken.bmp", "missing.bmp"}) {
     box.fill(Qt::white);
     QPainter painter(&box);
-    EXPECT_FALSE(PaintPattern(painter, box.rect(), bad, 1, dir.Path()));
+    EXPECT_FALSE(PaintPattern(painter, box.rect(), bad, 1, dir.Dir()));
     painter.end();
     EXPECT_EQ(CountPixels(box, box.rect(), Qt::white), 240) << bad;
   }

@@ -7,9 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,45 +14,25 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
-#include "platform/temp_dir.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 namespace zolt {
 namespace {
 
+using test::MessageRecorder;
 using test::TempDir;
-
-// Runs action once widget is shown; one that never shows is given up after a few seconds.
-void WhenShown(QWidget* widget, std::function<void()> action) {
-  auto* timer = new QTimer;
-  auto polls = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    const bool up = widget->isVisible();
-    if (up || ++*polls > 1000) {
-      timer->stop();
-      timer->deleteLater();
-      if (up) {
-        action();
-      } else {
-        ADD_FAILURE() << "the window did not come up";
-      }
-    }
-  });
-  timer->start(5);
-}
+using test::WhenShown;
 
 class PicloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetMessagePresenter([this](const std::string& text, MessageButtons) {
-      messages_.push_back(text);
-      return MessageResult::Ok;
-    });
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(dir_ / "red.bmp"), "BMP"));
     ASSERT_TRUE(AppendToFile(dir_ / "broken.bmp", "BM this is no bitmap"));
   }
-  void TearDown() override { SetMessagePresenter({}); }
 
   // Shows the chooser and, while it is up, picks file in OpenDialog1 (empty: cancels it),
   // then closes the chooser with closeButton.
@@ -81,12 +58,12 @@ class PicloadTest : public ::testing::Test {
       chooser_.PicLoadBtn1->click();
       (chooser_.*closeButton)->click();
     });
-    return ChoosePatternFile(chooser_, dir_.Path(), patternFile);
+    return ChoosePatternFile(chooser_, dir_.Dir(), patternFile);
   }
 
   TempDir dir_;
   TBtnRightDlg chooser_;
-  std::vector<std::string> messages_;
+  MessageRecorder messages_;
 };
 
 TEST_F(PicloadTest, DesignValues) {
@@ -125,14 +102,14 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
       shown = chooser_.Image1->pixmap().size();
       chooser_.CancelBtn->click();
     });
-    EXPECT_FALSE(ChoosePatternFile(chooser_, dir_.Path(), patternFile));
+    EXPECT_FALSE(ChoosePatternFile(chooser_, dir_.Dir(), patternFile));
     EXPECT_EQ(shown.isEmpty(), c.shown.isEmpty()) << c.file;
     if (!c.shown.isEmpty()) {
       EXPECT_EQ(shown, c.shown) << c.file;
     }
     EXPECT_EQ(patternFile, c.file);
   }
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(PicloadTest, ChosenFileHandedBackOnlyWithOk) {
@@ -144,12 +121,12 @@ TEST_F(PicloadTest, ChosenFileHandedBackOnlyWithOk) {
   EXPECT_EQ(patternFile, dir_ / "red.bmp");
   EXPECT_EQ(chooser_.Image1->pixmap().size(), QSize(40, 30));
   EXPECT_EQ(chooser_.OpenDialog1->directory().absolutePath() + "/",
-            QString::fromStdString(dir_.Path()));
+            QString::fromStdString(dir_.Dir()));
 
   // Cancelling the file dialog keeps the name the chooser had.
   EXPECT_TRUE(ChooseAndClose(patternFile, "", &TBtnRightDlg::OKBtn));
   EXPECT_EQ(patternFile, dir_ / "red.bmp");
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 // An unreadable file: the two-line message, and the name can still be taken with OK.
@@ -157,9 +134,9 @@ TEST_F(PicloadTest, UnreadableChoiceIsReportedAndStillAccepted) {
   std::string patternFile = "mrbl_r8.bmp";
   EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "broken.bmp", &TBtnRightDlg::OKBtn));
   EXPECT_EQ(patternFile, dir_ / "broken.bmp");
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0], Sjis("指定されたファイルから") + "\r" +
-                              Sjis("模様画像を読み込むことは出来ませんでした"));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0], Sjis("指定されたファイルから") + "\r" +
+                                    Sjis("模様画像を読み込むことは出来ませんでした"));
   EXPECT_TRUE(chooser_.Image1->pixmap().isNull());
 }
 

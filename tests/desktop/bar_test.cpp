@@ -9,10 +9,11 @@
 #include <QThread>
 #include <QWidget>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -123,10 +124,8 @@ TEST_F(BarDesktop, CoversTheScreenStaysOnTopAndAKeyEndsIt) {
 }
 
 TEST_F(BarDesktop, PasswordPromptResumesOnAWrongPasswordAndTheRightOneWritesTheMemo) {
-  const std::filesystem::path memoDir =
-      std::filesystem::temp_directory_path() / ("zolt-bar-desktop-" + std::to_string(getpid()));
-  std::filesystem::create_directories(memoDir);
-  Start({"--pwreq", "--password", "abc", "--memo-dir", QString::fromStdString(memoDir.string())});
+  const zolt::test::TempDir memoDir;
+  Start({"--pwreq", "--password", "abc", "--memo-dir", QString::fromStdString(memoDir.Dir())});
   const auto dialogShown = [] {
     return !Shell("xdotool search --onlyvisible --name 'パスワード＆メモ'").empty();
   };
@@ -146,11 +145,8 @@ TEST_F(BarDesktop, PasswordPromptResumesOnAWrongPasswordAndTheRightOneWritesTheM
   ASSERT_TRUE(Ended());
   EXPECT_NE(Output().find("closed"), std::string::npos);
   int memoFiles = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(memoDir)) {
-    memoFiles += entry.path().filename().string().rfind("ZT", 0) == 0;
-  }
+  for (const std::string& name : memoDir.Names()) memoFiles += name.rfind("ZT", 0) == 0;
   EXPECT_EQ(memoFiles, 1);
-  std::filesystem::remove_all(memoDir);
 }
 
 }  // namespace

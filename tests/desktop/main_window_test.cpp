@@ -11,7 +11,7 @@ namespace {
 // ZOLT.INI with LAN operation on and a presence file holding a colleague and ourselves.
 void SetUpLan(const ZoltHome& home, const std::string& moreIni = "") {
   home.Write("ZOLT.INI", "[LAN]\r\nOperate=1\r\nHandleName=taro\r\nFollowMeFile=" +
-                             home.File("FOLLOWME.DAT") + "\r\n" + moreIni);
+                             (home / "FOLLOWME.DAT") + "\r\n" + moreIni);
   home.Write("FOLLOWME.DAT", "hanako:" + Sjis("会議室") + "\r\ntaro:" + Sjis("退席") + "\r\n");
 }
 

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "lan/follow_me.h"
-#include "lan/presence_dir.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
-using testing::MessageRecorder;
-using testing::PresenceDir;
+using test::MessageRecorder;
+using test::TempDir;
 
 std::string ThisHost() {
   char name[256] = {};
@@ -64,13 +65,13 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
       {"fresh lock not written yet", "", 0, false, PresenceWriteResult::Busy},
   };
   for (const Case& c : cases) {
-    PresenceDir dir;
-    dir.Write("SYS:ROSTER #01\r\n");
-    const std::string lock = LockPathFor(dir.File());
-    dir.Write(c.holder, "FOLLOWME.DAT.LCK");
+    TempDir dir;
+    dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+    const std::string lock = LockPathFor(dir / "FOLLOWME.DAT");
+    dir.Write("FOLLOWME.DAT.LCK", c.holder);
     SetAge(lock, c.ageSeconds);
     if (c.staleBreaker) {
-      dir.Write("", "FOLLOWME.DAT.LCK.BRK");
+      dir.Write("FOLLOWME.DAT.LCK.BRK", "");
       SetAge(lock + ".BRK", 60);
     }
     // Shorter than the stale age, so only the holder's record can free a fresh lock, and
@@ -78,14 +79,14 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
     PresenceWriteOptions options;
     options.lockWaitMs = 800;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(WritePresenceLine(dir.File(), "AB", "AB:x", options), c.expected) << c.what;
+    EXPECT_EQ(WritePresenceLine(dir / "FOLLOWME.DAT", "AB", "AB:x", options), c.expected) << c.what;
     const auto waited = std::chrono::steady_clock::now() - start;
 
     if (c.expected == PresenceWriteResult::Written) {
-      EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:x\r\n") << c.what;
+      EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:x\r\n") << c.what;
       EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"}) << c.what;
     } else {
-      EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\n") << c.what;
+      EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n") << c.what;
       EXPECT_TRUE(std::filesystem::exists(lock)) << c.what << ": a live lock was removed";
       EXPECT_GE(waited, std::chrono::milliseconds(800)) << c.what;
       EXPECT_LT(waited, std::chrono::seconds(10)) << c.what;
@@ -94,27 +95,27 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
 }
 
 TEST(FileLock, HeldLockMakesTheUpdateFailWithTheMessageAfterTheWait) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n");
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
   {
-    FileLock other(LockPathFor(dir.File()));
+    FileLock other(LockPathFor(dir / "FOLLOWME.DAT"));
     ASSERT_TRUE(other.held());
-    FileLock second(LockPathFor(dir.File()), {.waitMs = 50});
+    FileLock second(LockPathFor(dir / "FOLLOWME.DAT"), {.waitMs = 50});
     EXPECT_EQ(second.state(), FileLockState::Busy);
 
     MessageRecorder messages;
-    UpdateFollowMe("AB", dir.File(), "x", true);
+    UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x", true);
     EXPECT_EQ(messages.shown, std::vector<std::string>{FollowMeErrorText()});
-    EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\n");
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
   }
   // Released by the holder: the next update goes through.
-  EXPECT_EQ(TryUpdateFollowMe("AB", dir.File(), "x"), PresenceWriteResult::Written);
+  EXPECT_EQ(TryUpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x"), PresenceWriteResult::Written);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
 }
 
 TEST(FileLock, ReleaseLeavesAnotherHoldersLockAlone) {
-  PresenceDir dir;
-  const std::string lock = LockPathFor(dir.File());
+  TempDir dir;
+  const std::string lock = LockPathFor(dir / "FOLLOWME.DAT");
   std::optional<FileLock> judgedStale(std::in_place, lock);
   ASSERT_TRUE(judgedStale->held());
   ASSERT_EQ(unlink(lock.c_str()), 0);  // as a waiter does with a stale lock
@@ -125,7 +126,7 @@ TEST(FileLock, ReleaseLeavesAnotherHoldersLockAlone) {
 }
 
 TEST(FileLock, MissingDirectoryIsUnusable) {
-  PresenceDir dir;
+  TempDir dir;
   FileLock lock(dir.Dir() + "no-such-dir/FOLLOWME.DAT.LCK", {.waitMs = 0});
   EXPECT_EQ(lock.state(), FileLockState::Unusable);
 }

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "lan/follow_me.h"
-#include "lan/presence_dir.h"
 #include "platform/files.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace zolt {
 namespace {
 
-using testing::PresenceDir;
+using test::TempDir;
 
 constexpr int kWorkers = 8;
 constexpr int kUpdatesEach = 200;
@@ -64,9 +64,9 @@ void CheckSnapshot(const std::string& bytes, std::map<std::string, int>& statuse
 }
 
 TEST(FollowMeConcurrency, ProcessesUpdatingTheirOwnLinesLoseNothing) {
-  PresenceDir dir;
-  dir.Write(kFiller + "\r\n");
-  const std::string file = dir.File();
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", kFiller + "\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
 
   std::vector<pid_t> workers;
   for (int i = 0; i < kWorkers; ++i) workers.push_back(StartWorker(file, WorkerHandle(i)));
@@ -108,7 +108,7 @@ TEST(FollowMeConcurrency, ProcessesUpdatingTheirOwnLinesLoseNothing) {
   }
   EXPECT_GT(reads, 1);
 
-  const TextLines lines = SplitTextLines(dir.Read());
+  const TextLines lines = SplitTextLines(dir.Read("FOLLOWME.DAT"));
   ASSERT_EQ(lines.size(), 1u + kWorkers);
   EXPECT_EQ(lines[0], kFiller);
   for (int i = 0; i < kWorkers; ++i) {

@@ -7,35 +7,36 @@
 #include <string>
 #include <vector>
 
-#include "lan/presence_dir.h"
 #include "platform/sjis.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
 using namespace std::string_literals;
-using testing::MessageRecorder;
-using testing::PresenceDir;
+using test::MessageRecorder;
+using test::TempDir;
 
 TEST(UpdateFollowMe, AppendsAfterAnotherHandleThenReplacesInPlace) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n");
-  UpdateFollowMe("AB", dir.File(), Sjis("在席"), true);
-  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + Sjis("在席") + "\r\n");
-  UpdateFollowMe("AB", dir.File(), Sjis("食堂") + "@ 9:05", true);
-  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "@ 9:05\r\n");
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), Sjis("食堂") + "@ 9:05");
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  UpdateFollowMe("AB", dir / "FOLLOWME.DAT", Sjis("在席"), true);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:" + Sjis("在席") + "\r\n");
+  UpdateFollowMe("AB", dir / "FOLLOWME.DAT", Sjis("食堂") + "@ 9:05", true);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "@ 9:05\r\n");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), Sjis("食堂") + "@ 9:05");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});  // no lock or temp left
 }
 
 TEST(UpdateFollowMe, TheSettingsRecordNamesHandleAndFile) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n");
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
   Settings settings;
   settings.HandleName = "KATO";
-  settings.FollowMeFile = dir.File();
+  settings.FollowMeFile = dir / "FOLLOWME.DAT";
   UpdateFollowMe(settings, Sjis("休止"), false);
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "KATO"), Sjis("休止"));
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "KATO"), Sjis("休止"));
 }
 
 TEST(UpdateFollowMe, RewritesOtherLinesByTheReadingRule) {
@@ -64,20 +65,20 @@ TEST(UpdateFollowMe, RewritesOtherLinesByTheReadingRule) {
       {"a lone end-of-file byte at the end is dropped", "P:1\r\n\x1A", "P:1\r\nAB:new\r\n"},
   };
   for (const Case& c : cases) {
-    PresenceDir dir;
-    dir.Write(c.before);
+    TempDir dir;
+    dir.Write("FOLLOWME.DAT", c.before);
     MessageRecorder messages;
-    UpdateFollowMe("AB", dir.File(), "new", true);
-    EXPECT_EQ(dir.Read(), c.after) << c.what;
+    UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "new", true);
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"), c.after) << c.what;
     EXPECT_TRUE(messages.shown.empty()) << c.what;
   }
 }
 
 TEST(UpdateFollowMe, OwnLineIsCutTo255Bytes) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n");
-  UpdateFollowMe("AB", dir.File(), std::string(400, 's'), true);
-  EXPECT_EQ(dir.Read(), "SYS:ROSTER #01\r\nAB:" + std::string(252, 's') + "\r\n");
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  UpdateFollowMe("AB", dir / "FOLLOWME.DAT", std::string(400, 's'), true);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:" + std::string(252, 's') + "\r\n");
 }
 
 TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
@@ -101,10 +102,10 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
   };
   for (const Case& c : cases) {
     for (bool showErrors : {true, false}) {
-      PresenceDir dir;
-      if (c.fileExists) dir.Write(c.bytes);
+      TempDir dir;
+      if (c.fileExists) dir.Write("FOLLOWME.DAT", c.bytes);
       MessageRecorder messages;
-      UpdateFollowMe(c.handle, dir.File(), Sjis("在席"), showErrors);
+      UpdateFollowMe(c.handle, dir / "FOLLOWME.DAT", Sjis("在席"), showErrors);
       EXPECT_EQ(messages.shown, showErrors ? std::vector<std::string>{FollowMeErrorText()}
                                            : std::vector<std::string>{})
           << c.what;
@@ -112,7 +113,7 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
                                           : std::vector<std::string>{})
           << c.what;
       if (c.fileExists) {
-        EXPECT_EQ(dir.Read(), c.bytes) << c.what;
+        EXPECT_EQ(dir.Read("FOLLOWME.DAT"), c.bytes) << c.what;
       }
     }
   }
@@ -129,26 +130,26 @@ TEST(UpdateFollowMe, MessageTextHasThreeLinesSeparatedByCr) {
 }
 
 TEST(UpdateFollowMe, KeepsThePermissionsOfTheFile) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n");
-  ASSERT_EQ(chmod(dir.File().c_str(), 0660), 0);
-  UpdateFollowMe("AB", dir.File(), "x", true);
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  ASSERT_EQ(chmod((dir / "FOLLOWME.DAT").c_str(), 0660), 0);
+  UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x", true);
   struct stat st;
-  ASSERT_EQ(stat(dir.File().c_str(), &st), 0);
+  ASSERT_EQ(stat((dir / "FOLLOWME.DAT").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0660u);
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "x");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), "x");
 }
 
 TEST(UpdateFollowMe, FindsTheFileWithoutRegardToCase) {
-  PresenceDir dir;
-  dir.Write("SYS:ROSTER #01\r\n", "FOLLOWME.DAT");
-  UpdateFollowMe("AB", dir.File("FollowMe.DAT"), "x", true);
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  UpdateFollowMe("AB", dir / "FollowMe.DAT", "x", true);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
-  EXPECT_EQ(ReadOwnFollowMe(dir.File("followme.dat"), "AB"), "x");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "followme.dat", "AB"), "x");
 }
 
 TEST(UpdateFollowMe, LargeFileOfGarbageKeepsEveryLine) {
-  PresenceDir dir;
+  TempDir dir;
   std::string bytes;
   for (int i = 0; i < 10000; ++i) {
     bytes += "H" + std::to_string(i) + ":" + std::string(1, char(i % 256)) + "\x81\x40\r\n";
@@ -156,12 +157,12 @@ TEST(UpdateFollowMe, LargeFileOfGarbageKeepsEveryLine) {
   // Every byte value but Ctrl-Z, which ends the text (a case of its own above).
   std::string clean;
   for (char c : bytes) clean += (c == '\x1A') ? 'z' : c;
-  dir.Write(clean);
+  dir.Write("FOLLOWME.DAT", clean);
   const TextLines before = SplitTextLines(clean);
 
-  UpdateFollowMe("H9999", dir.File(), "moved", true);
-  UpdateFollowMe("NEW", dir.File(), "added", true);
-  TextLines after = SplitTextLines(dir.Read());
+  UpdateFollowMe("H9999", dir / "FOLLOWME.DAT", "moved", true);
+  UpdateFollowMe("NEW", dir / "FOLLOWME.DAT", "added", true);
+  TextLines after = SplitTextLines(dir.Read("FOLLOWME.DAT"));
   ASSERT_EQ(after.size(), before.size() + 1);
   for (std::size_t i = 0; i < before.size(); ++i) {
     if (before[i].rfind("H9999:", 0) == 0) {
@@ -174,34 +175,34 @@ TEST(UpdateFollowMe, LargeFileOfGarbageKeepsEveryLine) {
 }
 
 TEST(ReadOwnFollowMe, EmptyWhenThereIsNothingToRead) {
-  PresenceDir dir;
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");  // missing
-  EXPECT_EQ(ReadOwnFollowMe(dir.Dir(), "AB"), "");   // a directory
-  dir.Write("");
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");
-  dir.Write(":status\r\nABC:x\r\n");
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), ""), "");
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), "");
-  dir.Write("X:" + std::string(300, 'a') + "\r\nAB:" + std::string(300, 'b'));
-  EXPECT_EQ(ReadOwnFollowMe(dir.File(), "AB"), std::string(252, 'b'));
+  TempDir dir;
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), "");  // missing
+  EXPECT_EQ(ReadOwnFollowMe(dir.Dir(), "AB"), "");             // a directory
+  dir.Write("FOLLOWME.DAT", "");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), "");
+  dir.Write("FOLLOWME.DAT", ":status\r\nABC:x\r\n");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", ""), "");
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), "");
+  dir.Write("FOLLOWME.DAT", "X:" + std::string(300, 'a') + "\r\nAB:" + std::string(300, 'b'));
+  EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", "AB"), std::string(252, 'b'));
 }
 
 TEST(WritePresenceLine, RemoteChangeAppendsToAnEmptyFileAndReportsTheLine) {
-  PresenceDir dir;
-  dir.Write("");
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "");
   PresenceWriteOptions options;
   options.refuseEmptyFile = false;
   TextLines lines;
   std::size_t index = kNoPresenceLine;
-  EXPECT_EQ(WritePresenceLine(dir.File(), "AB", "AB:x", options, &lines, &index),
+  EXPECT_EQ(WritePresenceLine(dir / "FOLLOWME.DAT", "AB", "AB:x", options, &lines, &index),
             PresenceWriteResult::Written);
-  EXPECT_EQ(dir.Read(), "AB:x\r\n");
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:x\r\n");
   EXPECT_EQ(lines, TextLines{"AB:x"});
   EXPECT_EQ(index, 0u);
 
-  EXPECT_EQ(WritePresenceLine(dir.File("OTHER.DAT"), "AB", "AB:x", options),
+  EXPECT_EQ(WritePresenceLine(dir / "OTHER.DAT", "AB", "AB:x", options),
             PresenceWriteResult::Missing);
-  EXPECT_FALSE(std::filesystem::exists(dir.File("OTHER.DAT")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "OTHER.DAT"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/HelpEngine.h"
-#include "platform/message_box.h"
+#include "support/message_recorder.h"
 
 namespace zolt {
 namespace {
@@ -18,18 +18,13 @@ class HelpTest : public ::testing::Test {
       opened.push_back(url);
       return browserWorks;
     });
-    SetMessagePresenter([this](const std::string& text, MessageButtons) {
-      messages.push_back(text);
-      return MessageResult::Ok;
-    });
   }
   void TearDown() override {
     qunsetenv("ZOLT_HELP_DIR");
     SetHelpOpenerForTest({});
-    SetMessagePresenter({});
   }
   std::vector<QUrl> opened;
-  std::vector<std::string> messages;
+  test::MessageRecorder messages;
   bool browserWorks = true;
 };
 
@@ -43,7 +38,7 @@ TEST_F(HelpTest, EveryContextNumberOfTheDialogsHasAPageOfItsOwn) {
     EXPECT_TRUE(ShowHelpContext(context));
   }
   EXPECT_EQ(opened.size(), std::size(contexts));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages.shown.empty());
   // An unknown number opens the contents.
   EXPECT_EQ(HelpContextPage(4242), HelpContentsPage());
 }
@@ -65,11 +60,11 @@ TEST_F(HelpTest, MenuCommandsOpenTheirPagesAsFileUrls) {
 TEST_F(HelpTest, NoBrowserOrNoPageGivesAMessageNotAHang) {
   browserWorks = false;
   EXPECT_FALSE(ShowHelpContents());
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.shown.size(), 1u);
   qputenv("ZOLT_HELP_DIR", "/nonexistent-help-dir");
   browserWorks = true;
   EXPECT_FALSE(ShowHelpOnHelp());
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.shown.size(), 2u);
   EXPECT_EQ(opened.size(), 1u);  // a missing page is not handed to the browser
 }
 

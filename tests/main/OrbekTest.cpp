@@ -20,7 +20,6 @@
 #include "main/IdleGauge.h"
 #include "main/Orbek.h"
 #include "main/UiText.h"
-#include "main/scratch_dir.h"
 #include "platform/HelpEngine.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -28,11 +27,12 @@
 #include "platform/message_box.h"
 #include "platform/regional.h"
 #include "platform/sjis.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
-using zolt::testing::ScratchDir;
+using test::TempDir;
 
 struct Recorder {
   std::deque<int16_t> counters;  // what DECSVCTR returns, one per call
@@ -152,7 +152,7 @@ class OrbekTest : public ::testing::Test {
     return *form;
   }
 
-  ScratchDir dir;
+  TempDir dir;
   Recorder recorder;
   std::unique_ptr<TForm1> form;
 };

@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "main/scratch_dir.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
-using testing::FixtureBytes;
-using testing::ScratchDir;
+using test::FixtureBytes;
+using test::TempDir;
 using Items = std::vector<std::string>;
 
 std::string CrLfBytes(const TextLines& lines) {
@@ -37,7 +37,7 @@ TEST(PhraseFile, DefaultsOfferHeaderDestinationFooterAndTwoSaverPhrases) {
 }
 
 TEST(PhraseFile, MissingFileIsCreatedWithTheDefaultsInCrLf) {
-  ScratchDir dir;
+  TempDir dir;
   EXPECT_EQ(LoadPhraseLines(dir.Dir()), DefaultPhraseLines());
   EXPECT_EQ(dir.Read("ZOLT.DAT"), CrLfBytes(DefaultPhraseLines()));
 }
@@ -45,18 +45,18 @@ TEST(PhraseFile, MissingFileIsCreatedWithTheDefaultsInCrLf) {
 // Nothing can be read or written (no such directory; a directory in the file's place): the
 // start goes on with the defaults and nothing is thrown.
 TEST(PhraseFile, UnreadableAndUnwritableFileGivesTheDefaultsInMemory) {
-  ScratchDir dir;
+  TempDir dir;
   EXPECT_EQ(LoadPhraseLines(dir.Dir() + "missing/"), DefaultPhraseLines());
-  std::filesystem::create_directory(dir.Path("ZOLT.DAT"));
+  std::filesystem::create_directory(dir / "ZOLT.DAT");
   EXPECT_EQ(LoadPhraseLines(dir.Dir()), DefaultPhraseLines());
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("ZOLT.DAT")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "ZOLT.DAT"));
 }
 
 // The fixture has a phrase as its first line, LF and lone CR ends, lines that differ from a
 // marker by case or a trailing blank, an empty phrase, a 300-byte phrase, a last line
 // without an end and a Ctrl-Z followed by junk.
 TEST(PhraseFile, HandEditedFileIsSplitAndRewrittenInCrLf) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("ZOLT.DAT", FixtureBytes("main/hand_edited.dat"));
   const PhraseLists lists = SplitPhraseLines(LoadPhraseLines(dir.Dir()));
   const std::string longPhrase = "$" + std::string(254, 'x');
@@ -106,7 +106,7 @@ TEST(PhraseFile, JoinPutsEachMarkerBeforeItsListAndSplitsBackTheSame) {
 }
 
 TEST(PhraseFile, FileIsFoundWithoutRegardToCaseAndReplacedInPlace) {
-  ScratchDir dir;
+  TempDir dir;
   dir.Write("zolt.dat", "[Header]\r\nmine\r\n");
   EXPECT_EQ(LoadPhraseLines(dir.Dir()), (TextLines{"[Header]", "mine"}));
   WritePhraseLines(dir.Dir(), {"[Header]", "new"});
@@ -115,7 +115,7 @@ TEST(PhraseFile, FileIsFoundWithoutRegardToCaseAndReplacedInPlace) {
 }
 
 TEST(PhraseFile, FailedWriteThrowsWithThePathAndLeavesTheOldFile) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string missing = dir.Dir() + "missing/";
   try {
     WritePhraseLines(missing, DefaultPhraseLines());
@@ -123,9 +123,9 @@ TEST(PhraseFile, FailedWriteThrowsWithThePathAndLeavesTheOldFile) {
   } catch (const ZoltError& e) {
     EXPECT_EQ(std::string(e.what()), missing + "ZOLT.DAT" + Sjis(" に書き込めません"));
   }
-  std::filesystem::create_directory(dir.Path("ZOLT.DAT"));
+  std::filesystem::create_directory(dir / "ZOLT.DAT");
   EXPECT_THROW(WritePhraseLines(dir.Dir(), DefaultPhraseLines()), ZoltError);
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("ZOLT.DAT")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "ZOLT.DAT"));
 }
 
 }  // namespace

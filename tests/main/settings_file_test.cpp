@@ -6,19 +6,19 @@
 
 #include <filesystem>
 
-#include "main/scratch_dir.h"
 #include "memo/scramble.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
 #include "platform/sjis.h"
 #include "platform/text_lines.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
-using testing::FixtureBytes;
-using testing::ScratchDir;
+using test::FixtureBytes;
+using test::TempDir;
 
 const WindowGeometry kVga{640, 480, 400, 300};
 
@@ -46,7 +46,7 @@ class SettingsFileTest : public ::testing::Test {
     return ProfileFile(dir_.Dir() + "ZOLT.INI").ReadString(section, key, "<missing>");
   }
 
-  ScratchDir dir_;
+  TempDir dir_;
   std::vector<int> keys_;
   std::vector<int> asked_;
 };
@@ -327,7 +327,7 @@ TEST_F(SettingsFileTest, SaveWritesThePhraseFileAndThenCleansUpOldMemos) {
   dir_.Write("ZT260601.MEM", "old");
   const std::time_t old = EpochFromLocal(now) - 10 * 24 * 3600;
   const utimbuf times{old, old};
-  ASSERT_EQ(::utime(dir_.Path("ZT260601.MEM").c_str(), &times), 0);
+  ASSERT_EQ(::utime((dir_ / "ZT260601.MEM").c_str(), &times), 0);
   Settings s = Defaults(22);
   s.MemDeleteMode = 3;
   const PhraseLists phrases{{"h"}, {"o1", "o2"}, {}, {"s"}};
@@ -336,17 +336,16 @@ TEST_F(SettingsFileTest, SaveWritesThePhraseFileAndThenCleansUpOldMemos) {
             "[Header]\r\nh\r\n[Orbek]\r\no1\r\no2\r\n[Footer]\r\n[Saver]\r\ns\r\n");
   EXPECT_FALSE(dir_.Exists("ZT260601.MEM"));
   // The file holds the password: readable by its owner only.
-  EXPECT_EQ(
-      std::filesystem::status(dir_.Path("ZOLT.INI")).permissions() & std::filesystem::perms::all,
-      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(dir_ / "ZOLT.INI").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 // A directory in the place of ZOLT.INI cannot be replaced, even by root.
 TEST_F(SettingsFileTest, FailedSettingsWriteStopsBeforeThePhraseFileAndTheCleanUp) {
-  std::filesystem::create_directory(dir_.Path("ZOLT.INI"));
+  std::filesystem::create_directory(dir_ / "ZOLT.INI");
   dir_.Write("ZT200101.MEM", "old");
   const utimbuf times{0, 0};
-  ASSERT_EQ(::utime(dir_.Path("ZT200101.MEM").c_str(), &times), 0);
+  ASSERT_EQ(::utime((dir_ / "ZT200101.MEM").c_str(), &times), 0);
   Settings s = Defaults(22);
   s.MemDeleteMode = 1;
   try {
@@ -391,7 +390,7 @@ TEST_F(SettingsFileTest, BoardPositionIsReadAndWrittenOnItsOwn) {
 }
 
 TEST_F(SettingsFileTest, FailedBoardPositionWriteThrows) {
-  std::filesystem::create_directory(dir_.Path("ZOLT.INI"));
+  std::filesystem::create_directory(dir_ / "ZOLT.INI");
   EXPECT_THROW(WriteAgdPosition(dir_.Dir(), {}), ZoltError);
 }
 

@@ -4,31 +4,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <filesystem>
 #include <fstream>
 
 #include "memo/Memdsp.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
 class MemdspTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("zolt-memdsp-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    SetMessagePresenter([this](const std::string& text, MessageButtons) {
-      messages.push_back(text);
-      return MessageResult::Ok;
-    });
-  }
-  void TearDown() override {
-    SetMessagePresenter({});
-    std::filesystem::remove_all(dir);
-  }
   // Closes the viewer once it is up, noting what it showed.
   void CloseWhenShown() {
     QTimer::singleShot(0, &viewer, [this] {
@@ -41,8 +29,8 @@ class MemdspTest : public ::testing::Test {
     });
   }
 
-  std::filesystem::path dir;
-  std::vector<std::string> messages;
+  test::TempDir dir;
+  test::MessageRecorder messages;
   TBtnBottomDlg viewer;
   QString shownCaption;
   int caretBlock = -1;
@@ -54,13 +42,13 @@ TEST_F(MemdspTest, ShowsTheFileAsPlainTextScrolledToItsLastLine) {
   std::string bytes;
   for (int i = 0; i < 200; ++i) bytes += "<b>line " + std::to_string(i) + "</b>\r\n";
   bytes += Sjis("最後の行") + "\r\n";
-  const std::string path = (dir / "ZT261220.MEM").string();
+  const std::string path = dir / "ZT261220.MEM";
   std::ofstream(path, std::ios::binary) << bytes;
 
   viewer.resize(317, 311);
   CloseWhenShown();
   ShowMemoFile(viewer, SjisPath(path));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(shownCaption, QStringLiteral("ZT261220.MEM"));
   // The empty line after the final line break does not count: the caret is at the start of
   // the last line that holds text.
@@ -73,11 +61,11 @@ TEST_F(MemdspTest, ShowsTheFileAsPlainTextScrolledToItsLastLine) {
 
 TEST_F(MemdspTest, UnreadableFileIsReportedAndTheViewerOpensWithItsOldText) {
   viewer.Memo1->setPlainText(QStringLiteral("earlier memo"));
-  const std::string path = SjisPath((dir / "GONE.MEM").string());
+  const std::string path = SjisPath(dir / "GONE.MEM");
   CloseWhenShown();
   ShowMemoFile(viewer, path);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], Sjis("ファイル ") + path + Sjis(" は開けません"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], Sjis("ファイル ") + path + Sjis(" は開けません"));
   EXPECT_EQ(shownCaption, QStringLiteral("GONE.MEM"));
   EXPECT_EQ(viewer.Memo1->toPlainText(), QStringLiteral("earlier memo"));
 }

@@ -7,10 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,33 +20,16 @@
 #include "platform/message_box.h"
 #include "platform/regional.h"
 #include "platform/sjis.h"
-#include "platform/temp_dir.h"
+#include "support/message_recorder.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
 
 namespace zolt {
 namespace {
 
+using test::MessageRecorder;
 using test::TempDir;
-
-// Runs action once dialog is up and active; a dialog that never comes up is closed after a
-// few seconds so that a fault fails the test instead of hanging it.
-void WhenActive(QDialog* dialog, std::function<void()> action) {
-  auto* timer = new QTimer;
-  auto polls = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    const bool up = dialog->isVisible() && dialog->isActiveWindow();
-    if (up || ++*polls > 1000) {
-      timer->stop();
-      timer->deleteLater();
-      if (up) {
-        action();
-      } else {
-        ADD_FAILURE() << "the dialog did not come up";
-        dialog->reject();
-      }
-    }
-  });
-  timer->start(5);
-}
+using test::WhenActive;
 
 std::vector<std::string> SjisLines(std::initializer_list<const char*> utf8) {
   std::vector<std::string> lines;
@@ -65,13 +46,8 @@ class PasswordDlgTest : public ::testing::Test {
     SetRegionalForTest(regional);
     now_.year = 1996, now_.month = 5, now_.day = 23;
     SetClockForTest([this] { return now_; });
-    SetMessagePresenter([this](const std::string& text, MessageButtons) {
-      messages_.push_back(text);
-      return MessageResult::Ok;
-    });
   }
   void TearDown() override {
-    SetMessagePresenter({});
     SetClockForTest({});
     ReloadRegional();
   }
@@ -91,7 +67,7 @@ class PasswordDlgTest : public ::testing::Test {
 
   TPasswordDlg dlg_;
   LocalDateTime now_;
-  std::vector<std::string> messages_;
+  MessageRecorder messages_;
 };
 
 TEST_F(PasswordDlgTest, DesignValues) {
@@ -159,14 +135,14 @@ TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
   entered = Prompt(3, [&] { TypePasswordAndEnter("abc"); });
   ASSERT_TRUE(PasswordMatches(entered, "abc"));
   At(17, 45, 10);
-  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Path()));
+  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Dir()));
 
   std::string written, expected;
   ASSERT_TRUE(ReadWholeFile(dir / "ZT960523.MEM", written));
   ASSERT_TRUE(ReadWholeFile(ZOLT_SOURCE_DIR "/tests/fixtures/memo/ZT960523.MEM", expected));
   EXPECT_EQ(written, expected);
   EXPECT_TRUE(dlg_.MemoLines().empty());
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
@@ -206,9 +182,9 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
   dlg_.PreparePrompt(1);
   dlg_.Memo1->appendPlainText(QString::fromUtf8("伝言"));
   At(10, 0, 0);
-  EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Path()));
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find(dir / "ZT960523.MEM"), std::string::npos);
+  EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_NE(messages_.shown[0].find(dir / "ZT960523.MEM"), std::string::npos);
 
   const std::vector<std::string> kept =
       SjisLines({"開始時刻 9:00:00", "================", "9:00:00 メッセージ 1", ">", "伝言",
@@ -217,7 +193,7 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
 
   ASSERT_TRUE(std::filesystem::remove(dir / "ZT960523.MEM"));
   At(11, 0, 0);
-  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Path()));
+  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Dir()));
   TextLines written;
   ASSERT_TRUE(ReadTextFile(dir / "ZT960523.MEM", written));
   std::vector<std::string> all = kept;

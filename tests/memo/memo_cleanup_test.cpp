@@ -7,13 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "main/scratch_dir.h"
 #include "platform/clock.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
-using testing::ScratchDir;
+using test::TempDir;
 
 TEST(MemoCleanup, AgeDaysByMode) {
   const std::pair<int16_t, int> cases[] = {{0, 0},  {1, 1}, {2, 3},  {3, 7},     {4, 31},
@@ -35,11 +35,11 @@ class DeleteOldMemosTest : public ::testing::Test {
     dir_.Write(name, "memo\r\n");
     const std::time_t when = EpochFromLocal(now_) - secondsAgo;
     const utimbuf times{when, when};
-    ASSERT_EQ(::utime(dir_.Path(name).c_str(), &times), 0) << name;
+    ASSERT_EQ(::utime((dir_ / name).c_str(), &times), 0) << name;
   }
 
   LocalDateTime now_;
-  ScratchDir dir_;
+  TempDir dir_;
 };
 
 constexpr long kHour = 3600;
@@ -64,7 +64,7 @@ TEST_F(DeleteOldMemosTest, AgeCountsFromTheLastWriteWhateverTheNameAndCase) {
   WriteAged("notes.mem", 25 * kHour);  // not written by the program, aged all the same
   WriteAged("ZT260613.TXT", 25 * kHour);
   WriteAged("ZT260612.MEM.BAK", 25 * kHour);
-  std::filesystem::create_directory(dir_.Path("FOLDER.MEM"));
+  std::filesystem::create_directory(dir_ / "FOLDER.MEM");
   DeleteOldMemos(dir_.Dir(), 1);
   EXPECT_TRUE(dir_.Exists("ZT960101.MEM"));
   EXPECT_FALSE(dir_.Exists("ZT260614.MEM"));

@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "platform/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
@@ -61,9 +61,9 @@ TEST(MemoFileName, DateTextNeverHoldsASeparator) {
 TEST(MemoFileName, ExistingFileFoundWithoutRegardToCase) {
   TempDir dir;
   const RegionalSettings r = ShortDate("yy/MM/dd");
-  EXPECT_EQ(MemoFilePath(dir.Path(), Date(1996, 5, 23), r), dir / "ZT960523.MEM");
+  EXPECT_EQ(MemoFilePath(dir.Dir(), Date(1996, 5, 23), r), dir / "ZT960523.MEM");
   ASSERT_TRUE(AppendToFile(dir / "zt960523.mem", "old\r\n"));
-  EXPECT_EQ(MemoFilePath(dir.Path(), Date(1996, 5, 23), r), dir / "zt960523.mem");
+  EXPECT_EQ(MemoFilePath(dir.Dir(), Date(1996, 5, 23), r), dir / "zt960523.mem");
 }
 
 TEST(MemoBlock, CreatesThenAppendsWithCrLfAndCutLines) {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/sjis.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
@@ -26,10 +26,10 @@ TEST(Files, ResolvesFixedNamesWithoutRegardToCase) {
   test::TempDir dir;
   Touch(dir / "zolt.ini");
   Touch(dir / "FollowMe.DAT");
-  EXPECT_EQ(ResolveFileName(dir.Path(), "ZOLT.INI"), dir / "zolt.ini");
+  EXPECT_EQ(ResolveFileName(dir.Dir(), "ZOLT.INI"), dir / "zolt.ini");
   EXPECT_EQ(ResolvePath(dir / "FOLLOWME.DAT"), dir / "FollowMe.DAT");
-  EXPECT_EQ(ResolveFileName(dir.Path(), "ZOLT.DAT"), dir / "ZOLT.DAT");  // missing: as given
-  std::string noSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  EXPECT_EQ(ResolveFileName(dir.Dir(), "ZOLT.DAT"), dir / "ZOLT.DAT");  // missing: as given
+  std::string noSlash = dir.Dir().substr(0, dir.Dir().size() - 1);
   EXPECT_EQ(ResolveFileName(noSlash, "Zolt.Ini"), dir / "zolt.ini");
 }
 
@@ -39,11 +39,11 @@ TEST(Files, ListsByMaskSortedRegularFilesOnly) {
     Touch(dir / name);
   Touch(dir / Sjis("メモ.MEM"));
   ASSERT_TRUE(CreateDirectoryAt(dir / "DIR.MEM"));
-  EXPECT_EQ(ListFiles(dir.Path(), "*.MEM"),
+  EXPECT_EQ(ListFiles(dir.Dir(), "*.MEM"),
             (std::vector<std::string>{"A.MEM", "ZT960523.MEM", "zt960524.mem", Sjis("メモ.MEM")}));
-  EXPECT_EQ(ListFiles(dir.Path(), "ZT??????.mem"),
+  EXPECT_EQ(ListFiles(dir.Dir(), "ZT??????.mem"),
             (std::vector<std::string>{"ZT960523.MEM", "zt960524.mem"}));
-  EXPECT_EQ(ListFiles(dir.Path(), Sjis("?モ.MEM")), std::vector<std::string>{Sjis("メモ.MEM")});
+  EXPECT_EQ(ListFiles(dir.Dir(), Sjis("?モ.MEM")), std::vector<std::string>{Sjis("メモ.MEM")});
   EXPECT_TRUE(ListFiles(dir / "missing", "*").empty());
 }
 
@@ -54,8 +54,8 @@ TEST(Files, TimesExistenceAndDeletion) {
   EXPECT_FALSE(DeleteFileAt(path));
   Touch(path);
   EXPECT_TRUE(FileExists(path));
-  EXPECT_FALSE(FileExists(dir.Path()));
-  EXPECT_TRUE(DirectoryExists(dir.Path()));
+  EXPECT_FALSE(FileExists(dir.Dir()));
+  EXPECT_TRUE(DirectoryExists(dir.Dir()));
   auto written = LastWriteTime(path);
   ASSERT_TRUE(written);
   EXPECT_LE(std::abs(*written - std::time(nullptr)), 5);
@@ -83,7 +83,7 @@ TEST(Files, ReplaceKeepsModeAndLinkAndLeavesNoTemporaryFile) {
   struct stat st;
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(ListFiles(dir.Path(), ".*"), std::vector<std::string>{});  // no temporary file
+  EXPECT_EQ(ListFiles(dir.Dir(), ".*"), std::vector<std::string>{});  // no temporary file
   EXPECT_FALSE(ReplaceFile(dir / "missing/ZOLT.DAT", "x"));
 }
 
@@ -120,7 +120,7 @@ TEST(Files, ReadWholeFileLimitsAndRefusesWhatIsNoFile) {
   EXPECT_EQ(bytes, std::string(10, 'b'));
   bytes = "old";
   EXPECT_FALSE(ReadWholeFile(dir / "missing", bytes));
-  EXPECT_FALSE(ReadWholeFile(dir.Path(), bytes));
+  EXPECT_FALSE(ReadWholeFile(dir.Dir(), bytes));
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(ReadWholeFile(dir / "fifo", bytes));  // returns instead of waiting for a writer
   EXPECT_EQ(bytes, "old");
@@ -145,9 +145,9 @@ TEST(Files, ProgramDirFromEnvironment) {
   test::TempDir dir;
   const char* old = getenv("ZOLT_HOME");
   std::string saved = old ? old : "";
-  std::string noSlash = dir.Path().substr(0, dir.Path().size() - 1);
+  std::string noSlash = dir.Dir().substr(0, dir.Dir().size() - 1);
   setenv("ZOLT_HOME", noSlash.c_str(), 1);
-  EXPECT_EQ(FindProgramDir(), dir.Path());
+  EXPECT_EQ(FindProgramDir(), dir.Dir());
   unsetenv("ZOLT_HOME");
   // The test program's own directory is writable.
   EXPECT_EQ(FindProgramDir(), std::string(ZOLT_BUILD_DIR) + "/");
@@ -173,11 +173,11 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   ASSERT_TRUE(ReplaceFile(probe, program, 0755));
   ASSERT_EQ(chmod(probe.c_str(), 0755), 0);
   ASSERT_EQ(chmod(bin.c_str(), 0555), 0);
-  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);  // the config home below it must be creatable
+  ASSERT_EQ(chmod(dir.Dir().c_str(), 0777), 0);  // the config home below it must be creatable
   // The super-user may write anywhere: the probe then runs as nobody.
   std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
-  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Path() + "cfg " + probe;
+  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "cfg " + probe;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   char output[4096] = {};
@@ -185,8 +185,8 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   int status = pclose(pipe);
   chmod(bin.c_str(), 0755);
   ASSERT_EQ(status, 0) << command;
-  EXPECT_EQ(std::string(output, n), dir.Path() + "cfg/zolt/");
-  EXPECT_TRUE(DirectoryExists(dir.Path() + "cfg/zolt"));
+  EXPECT_EQ(std::string(output, n), dir.Dir() + "cfg/zolt/");
+  EXPECT_TRUE(DirectoryExists(dir.Dir() + "cfg/zolt"));
 }
 
 }  // namespace

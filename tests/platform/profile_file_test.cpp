@@ -7,7 +7,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
@@ -158,7 +158,7 @@ TEST(ProfileFile, FailedSaveThrowsAndKeepsOldFile) {
     EXPECT_EQ(error.what(), path + Sjis(" に書き込めません"));
   }
   EXPECT_EQ(ProfileFile(path).ReadInteger("Misc", "Speed", 0), 9);
-  EXPECT_EQ(ListFiles(dir.Path(), ".*"), std::vector<std::string>{});  // no temporary file
+  EXPECT_EQ(ListFiles(dir.Dir(), ".*"), std::vector<std::string>{});  // no temporary file
 
   ProfileFile nowhere(dir / "missing/ZOLT.INI");
   EXPECT_THROW(nowhere.Save(), ZoltError);

@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/sjis.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
@@ -78,8 +78,8 @@ TEST(TextLines, WriteFailureLeavesOldFileWhole) {
   TextLines read;
   ASSERT_TRUE(ReadTextFile(path, read));
   EXPECT_EQ(read, TextLines{"old"});
-  EXPECT_EQ(ListFiles(dir.Path(), "*"), std::vector<std::string>{"ZOLT.DAT"});
-  EXPECT_EQ(ListFiles(dir.Path(), ".*"), std::vector<std::string>{});  // no temporary file
+  EXPECT_EQ(ListFiles(dir.Dir(), "*"), std::vector<std::string>{"ZOLT.DAT"});
+  EXPECT_EQ(ListFiles(dir.Dir(), ".*"), std::vector<std::string>{});  // no temporary file
 }
 
 }  // namespace
