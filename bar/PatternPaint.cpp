@@ -3,24 +3,17 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "bar/pattern_path.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
 namespace zolt {
-namespace {
-
-std::string PatternPath(const std::string& patternFile, const std::string& programDir) {
-  if (!patternFile.empty() && patternFile[0] == '/') return ResolvePath(patternFile);
-  if (patternFile.find('/') == std::string::npos) return ResolveFileName(programDir, patternFile);
-  return ResolvePath(programDir + patternFile);
-}
-
-}  // namespace
 
 bool PaintPattern(QPainter& painter, const QRect& box, const std::string& patternFile,
                   int16_t drawMode, const std::string& programDir) {
   if (patternFile.empty() || box.isEmpty()) return false;
-  const QString path = QString::fromStdString(NativePath(PatternPath(patternFile, programDir)));
+  const QString path =
+      QString::fromStdString(NativePath(PatternPath(patternFile, programDir, ProgramFileDir())));
   QImage picture;
   if (!picture.load(path) || picture.isNull()) return false;
   painter.save();

@@ -148,15 +148,28 @@ std::string ReplaceTarget(const std::string& nativePath) {
   return nativePath;
 }
 
+// The file-system name of the directory of the program file; "" when it cannot be told.
+const std::string& NativeProgramFileDir() {
+  static const std::string dir = [] {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    return n > 0 ? ParentOf(std::string(exe, static_cast<std::size_t>(n))) : std::string();
+  }();
+  return dir;
+}
+
 }  // namespace
+
+const std::string& ProgramFileDir() {
+  static const std::string dir = WithSlash(SjisPath(NativeProgramFileDir()));
+  return dir;
+}
 
 std::string FindProgramDir() {
   if (const char* home = getenv("ZOLT_HOME"); home && *home) return WithSlash(SjisPath(home));
-  char exe[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n > 0) {
-    std::string dir = ParentOf(std::string(exe, static_cast<std::size_t>(n)));
-    if (access(dir.c_str(), W_OK) == 0) return WithSlash(SjisPath(dir));
+  if (const std::string& dir = NativeProgramFileDir();
+      !dir.empty() && access(dir.c_str(), W_OK) == 0) {
+    return ProgramFileDir();
   }
   std::string config;
   if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {

@@ -17,6 +17,10 @@ const std::string& ProgramDir();
 void SetProgramDir(const std::string& dir);
 // The program directory as the environment gives it now (what ProgramDir finds at first use).
 std::string FindProgramDir();
+// The directory of the program file itself, ending in "/", whatever ProgramDir is; files
+// installed with the program (the default pattern picture) are found there. "" when the
+// system cannot tell it.
+const std::string& ProgramFileDir();
 
 // The path of name in dir, matched without regard to case when a file exists; otherwise
 // dir + name with the spelling given.

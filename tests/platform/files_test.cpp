@@ -163,6 +163,18 @@ TEST(Files, ProgramDirFromEnvironment) {
 namespace zolt {
 namespace {
 
+// What a shell command prints.
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
 TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   test::TempDir dir;
   const std::string bin = dir / "bin";
@@ -183,10 +195,18 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   char output[4096] = {};
   std::size_t n = fread(output, 1, sizeof output - 1, pipe);
   int status = pclose(pipe);
+  // The program file's own directory stays where the program is (the default pattern
+  // picture is installed there), with the config dir and with ZOLT_HOME alike.
+  std::string fileDirs;
+  for (const std::string& env :
+       {"XDG_CONFIG_HOME=" + dir.Dir() + "cfg", std::string("ZOLT_HOME=/tmp")}) {
+    fileDirs += Output(asUser + "env " + env + " " + probe + " --program-file-dir") + "|";
+  }
   chmod(bin.c_str(), 0755);
   ASSERT_EQ(status, 0) << command;
   EXPECT_EQ(std::string(output, n), dir.Dir() + "cfg/zolt/");
   EXPECT_TRUE(DirectoryExists(dir.Dir() + "cfg/zolt"));
+  EXPECT_EQ(fileDirs, bin + "/|" + bin + "/|");
 }
 
 }  // namespace
