@@ -25,25 +25,6 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// Equal without regard to ASCII case; the second byte of a two-byte character is compared
-// as it is, so two different kanji never match.
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (IsLeadByte(a[i])) {
-      if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) return false;
-      ++i;
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::size_t CharWidth(std::string_view text, std::size_t at) {
   return IsLeadByte(text[at]) && at + 1 < text.size() ? 2 : 1;
 }

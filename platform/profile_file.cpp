@@ -24,24 +24,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// ASCII case is ignored; the second byte of a two-byte character is compared as it is.
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (IsLeadByte(a[i]) && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
-      ++i;
-    } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The section name of a "[name]" line (up to "]" or the line end), or nothing.
 std::optional<std::string_view> SectionName(std::string_view line) {
   line = Trim(line);
@@ -79,7 +61,7 @@ struct Place {
 std::optional<Place> FindSection(const std::vector<std::string>& lines, std::string_view section) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto name = SectionName(lines[i]);
-    if (!name || !SameName(*name, section)) continue;
+    if (!name || !EqualNoCase(*name, section)) continue;
     Place place{i, lines.size(), i + 1};
     for (std::size_t j = i + 1; j < lines.size(); ++j) {
       if (SectionName(lines[j])) {
@@ -97,7 +79,7 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, const 
                                    std::string_view key) {
   for (std::size_t j = place.header + 1; j < place.end; ++j) {
     auto keyLine = ParseKeyLine(lines[j]);
-    if (keyLine && SameName(keyLine->key, key)) return j;
+    if (keyLine && EqualNoCase(keyLine->key, key)) return j;
   }
   return std::nullopt;
 }

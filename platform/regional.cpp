@@ -69,10 +69,6 @@ std::string Number(int value, bool twoDigits) {
   return text;
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 const RegionalSettings& Regional() {
@@ -124,7 +120,7 @@ std::string ShortDateText(const LocalDateTime& t, const RegionalSettings& r) {
       i += 2;
       continue;
     }
-    char letter = Lower(c);
+    char letter = AsciiLower(c);
     if (letter != 'd' && letter != 'm' && letter != 'y') {
       if (c == '/') {
         text += r.sDate;
@@ -135,7 +131,7 @@ std::string ShortDateText(const LocalDateTime& t, const RegionalSettings& r) {
       continue;
     }
     std::size_t run = 1;
-    while (i + run < format.size() && Lower(format[i + run]) == letter) ++run;
+    while (i + run < format.size() && AsciiLower(format[i + run]) == letter) ++run;
     i += run;
     if (letter == 'd') {
       text += Number(t.day, run >= 2);

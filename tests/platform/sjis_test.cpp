@@ -90,5 +90,23 @@ TEST(Sjis, Cuts) {
   EXPECT_EQ(CutWholeChars("ab\x82", 3), "ab\x82");
 }
 
+// Names match without regard to ASCII case, but a two-byte character's second byte (which
+// may be a letter) is compared as it is.
+TEST(Sjis, EqualNoCaseFoldsAsciiLettersOnly) {
+  struct Case {
+    std::string a, b;
+    bool equal;
+  } cases[] = {
+      {"ZOLT.INI", "zolt.ini", true},
+      {"[intl]", "[INTL]", true},
+      {"\x83\x41", "\x83\x61", false},  // two different kana, second bytes 'A' and 'a'
+      {Sjis("在席") + "A", Sjis("在席") + "a", true},
+      {"ab\x83", "AB\x83", true},  // a lone lead byte at the end
+      {"ab", "abc", false},
+      {"@", "`", false},  // neighbours of the letters are not folded
+  };
+  for (const Case& c : cases) EXPECT_EQ(EqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace zolt
