@@ -8,12 +8,6 @@
 namespace zolt {
 namespace {
 
-// Our windows are children of Qt's window: when the program ends Qt's connection may have
-// taken them with it already, and the default handler would end the process on that error.
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
 class X11BarSurface : public BarSurface {
  public:
   X11BarSurface(Display* display, Window parent) : display_(display) {
@@ -34,13 +28,13 @@ class X11BarSurface : public BarSurface {
   }
 
   ~X11BarSurface() override {
-    XSync(display_, False);
-    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    if (pixmap_) XFreePixmap(display_, pixmap_);
-    XFreeGC(display_, gc_);
-    XDestroyWindow(display_, backdrop_);  // and the panel in it
-    XSync(display_, False);
-    XSetErrorHandler(previous);
+    // Our windows are children of Qt's window: when the program ends Qt's connection may
+    // have taken them with it already.
+    WithXErrorsIgnored(display_, [this] {
+      if (pixmap_) XFreePixmap(display_, pixmap_);
+      XFreeGC(display_, gc_);
+      XDestroyWindow(display_, backdrop_);  // and the panel in it
+    });
   }
 
   void SetGeometry(const QRect& rect) override {

@@ -28,11 +28,6 @@ Window ActiveWindowId(Display* display) {
   return result;
 }
 
-// A window that vanished between the two requests must not end the program.
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
-}
-
 }  // namespace
 
 std::string ActiveWindowClass() {
@@ -40,17 +35,16 @@ std::string ActiveWindowClass() {
   if (!display) return {};
   Window window = ActiveWindowId(display);
   if (window == 0) return {};
-  XSync(display, False);
-  auto* previous = XSetErrorHandler(IgnoreXError);
-  XClassHint hint{nullptr, nullptr};
+  // A window that vanished between the two requests must not end the program.
   std::string result;
-  if (XGetClassHint(display, window, &hint)) {
-    if (hint.res_class) result = hint.res_class;
-    if (hint.res_name) XFree(hint.res_name);
-    if (hint.res_class) XFree(hint.res_class);
-  }
-  XSync(display, False);
-  XSetErrorHandler(previous);
+  WithXErrorsIgnored(display, [&] {
+    XClassHint hint{nullptr, nullptr};
+    if (XGetClassHint(display, window, &hint)) {
+      if (hint.res_class) result = hint.res_class;
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
+  });
   return result;
 }
 

@@ -5,6 +5,13 @@
 #include <cstdlib>
 
 namespace zolt {
+namespace {
+
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
 
 Display* SharedXDisplay() {
   // Opened once: these queries run every second and a new connection per call would cost a
@@ -15,6 +22,14 @@ Display* SharedXDisplay() {
     return XOpenDisplay(name);
   }();
   return display;
+}
+
+void WithXErrorsIgnored(Display* display, const std::function<void()>& requests) {
+  XSync(display, False);
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  requests();
+  XSync(display, False);
+  XSetErrorHandler(previous);
 }
 
 }  // namespace zolt

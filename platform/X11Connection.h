@@ -1,11 +1,19 @@
-// One X connection of the program's own, for the desktop queries that Qt does not offer
-// (screen saver, active window). Opened on first use from $DISPLAY; null without an X server.
+// The program's own X connection, for the desktop queries that Qt does not offer (screen
+// saver, active window), opened on first use from $DISPLAY (null without an X server); and
+// requests whose errors are ignored.
 #pragma once
+
+#include <functional>
 
 typedef struct _XDisplay Display;
 
 namespace zolt {
 
 Display* SharedXDisplay();
+
+// Runs requests with X errors on display ignored, for windows that may be gone already (the
+// default handler would end the process). Errors of earlier requests are not swallowed: the
+// connection is synchronised before and after.
+void WithXErrorsIgnored(Display* display, const std::function<void()>& requests);
 
 }  // namespace zolt
