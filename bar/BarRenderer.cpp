@@ -16,12 +16,12 @@ QColor SystemQColor(int index) {
 
 }  // namespace
 
-QFont FontFromSpec(const FontSpec& spec, int pointSize) {
+QFont FontFromSpec(const FontSpec& fontSpec, int pointSize) {
   QFont font;
-  if (!spec.face.empty()) font.setFamily(QStringFromSjis(spec.face));
+  if (!fontSpec.face.empty()) font.setFamily(QStringFromSjis(fontSpec.face));
   font.setPointSize(pointSize > 0 ? pointSize : 1);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
   return font;
 }
 

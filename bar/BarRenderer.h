@@ -18,7 +18,7 @@ namespace zolt {
 enum class PanelBevel { None, Raised, Lowered };
 
 // The font of a settings font record at the given size in points.
-QFont FontFromSpec(const FontSpec& spec, int pointSize);
+QFont FontFromSpec(const FontSpec& fontSpec, int pointSize);
 // "Small Fonts", 9 pixels high: the label over the clock box.
 QFont ReturnLabelFont();
 
