@@ -8,12 +8,12 @@
 namespace zolt {
 
 struct LocalDateTime {
-  int year = 2000;    // e.g. 2026
-  int month = 1;      // 1..12
-  int day = 1;        // 1..31
-  int hour = 0;       // 0..23
-  int minute = 0;     // 0..59
-  int second = 0;     // 0..59
+  int year = 2000;  // e.g. 2026
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
+  int hour = 0;     // 0..23
+  int minute = 0;   // 0..59
+  int second = 0;   // 0..59
   int millisecond = 0;
   int dayOfWeek = 6;  // 0 Sunday .. 6 Saturday
 

@@ -17,12 +17,15 @@ constexpr int32_t PackRgb(uint8_t red, uint8_t green, uint8_t blue) {
   return int32_t(blue) * 65536 + int32_t(green) * 256 + int32_t(red);
 }
 constexpr Rgb UnpackRgb(int32_t packed) {
-  return Rgb{uint8_t(packed & 0xFF), uint8_t((packed >> 8) & 0xFF),
-             uint8_t((packed >> 16) & 0xFF)};
+  return Rgb{uint8_t(packed & 0xFF), uint8_t((packed >> 8) & 0xFF), uint8_t((packed >> 16) & 0xFF)};
 }
-constexpr bool IsSystemColor(int32_t value) { return value < 0; }
+constexpr bool IsSystemColor(int32_t value) {
+  return value < 0;
+}
 // -n -> n-1; only meaningful when IsSystemColor.
-constexpr int SystemColorIndex(int32_t value) { return int(-int64_t(value) - 1); }
+constexpr int SystemColorIndex(int32_t value) {
+  return int(-int64_t(value) - 1);
+}
 
 // The classic system-colour indices.
 enum SystemColor : int {

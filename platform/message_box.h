@@ -14,7 +14,6 @@ enum class MessageResult { Ok, Yes, No };
 using MessagePresenter = std::function<MessageResult(const std::string& text, MessageButtons)>;
 
 void SetMessagePresenter(MessagePresenter presenter);
-MessageResult ShowMessage(const std::string& sjisText,
-                          MessageButtons buttons = MessageButtons::Ok);
+MessageResult ShowMessage(const std::string& sjisText, MessageButtons buttons = MessageButtons::Ok);
 
 }  // namespace zolt

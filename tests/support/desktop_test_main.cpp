@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/FontSetup.h"
 
