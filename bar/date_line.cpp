@@ -69,13 +69,7 @@ int DaysInMonth(int year, int month) {
 
 // 0 Sunday .. 6 Saturday, for the proleptic Gregorian calendar.
 int WeekdayOf(int year, int month, int day) {
-  // Days since 1970-01-01 (a Thursday), counted in 400-year eras from 1 March.
-  const long long y = static_cast<long long>(year) - (month <= 2 ? 1 : 0);
-  const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yoe = y - era * 400;
-  const long long doy = (153LL * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  const long long days = era * 146097 + doe - 719468;
+  const int64_t days = DaysFromCivil(year, month, day);  // 1970-01-01 was a Thursday
   return static_cast<int>(((days + 4) % 7 + 7) % 7);
 }
 

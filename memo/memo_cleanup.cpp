@@ -12,16 +12,6 @@ namespace {
 
 constexpr std::array<int, 6> kAgeDaysByMode = {0, 1, 3, 7, 31, 92};
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yoe = year - era * 400;
-  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
 // Local wall-clock time as milliseconds on one line, so that "now minus n days" is taken on
 // the calendar, as the local clock shows it.
 int64_t WallClockMillis(const LocalDateTime& t) {

@@ -75,6 +75,16 @@ std::time_t EpochFromLocal(const LocalDateTime& local) {
   return std::mktime(&tm);
 }
 
+int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
+  // Counted in 400-year eras that start on 1 March, so the leap day ends a year.
+  year -= month <= 2;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yoe = year - era * 400;
+  const int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 void SetClockForTest(std::function<LocalDateTime()> now) {
   std::lock_guard lock(clockMutex);
   testClock = std::move(now);

@@ -72,6 +72,22 @@ TEST_F(ClockTest, TestClockCanBeSwappedWhileAnotherThreadReads) {
   EXPECT_EQ(strange, 0);
 }
 
+// Checked against the C library's own count (timegm) across leap days, century years and
+// dates before 1970.
+TEST(Clock, DaysFromCivilCountsTheProlepticGregorianCalendar) {
+  const int dates[][3] = {{1970, 1, 1}, {1969, 12, 31}, {2000, 2, 29}, {2000, 3, 1},
+                          {1900, 3, 1}, {1600, 2, 29},  {2100, 2, 28}, {2100, 3, 1},
+                          {1989, 1, 8}, {2026, 12, 31}, {1, 1, 1},     {9999, 12, 31}};
+  for (const auto& d : dates) {
+    std::tm tm{};
+    tm.tm_year = d[0] - 1900;
+    tm.tm_mon = d[1] - 1;
+    tm.tm_mday = d[2];
+    EXPECT_EQ(DaysFromCivil(d[0], d[1], d[2]), int64_t(timegm(&tm)) / 86400)
+        << d[0] << "-" << d[1] << "-" << d[2];
+  }
+}
+
 TEST_F(ClockTest, RandomBelowStaysInRangeAndCanBeReplaced) {
   SeedRandomFromClock();
   std::set<int> seen;
