@@ -485,15 +485,6 @@ void TForm2::paintEvent(QPaintEvent* event) {
   }
 }
 
-std::vector<QPoint> TForm2::StarTrail() const {
-  std::vector<QPoint> trail;
-  for (const StarPath& path : starPaths_) {
-    for (int k = 0; k < path.count; ++k)
-      trail.emplace_back(path.x0 - 2 * k + 1, path.y0 + 2 * k + 1);
-  }
-  return trail;
-}
-
 void TForm2::StarTick() {
   if (!state_.StarActive) return;
   const QRect old(state_.StarX, state_.StarY, 3, 3);

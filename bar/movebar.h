@@ -65,8 +65,6 @@ class TForm2 : public QWidget {
   bool Panel3Visible() const { return panel3Visible_; }
   QColor ColonColorNow() const { return colonColor_; }
   QColor WindowColor() const;
-  // The centres the shooting stars have left on the window's surface (window coordinates).
-  std::vector<QPoint> StarTrail() const;
 
   // Called at the start of every tick (tick statistics of the test program and benchmark).
   void SetTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
