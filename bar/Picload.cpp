@@ -36,7 +36,6 @@ TBtnRightDlg* BtnRightDlg() {
 TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   static const QString caption = QString::fromUtf8("パターンの読み込み");
   static const QString chooseText = QString::fromUtf8("選択(&S)");
-  static const QString filter = QString::fromUtf8("ビットマップファイル (*.bmp)");
   setWindowTitle(caption);
   setObjectName("BtnRightDlg");
 
@@ -55,26 +54,16 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   PicLoadBtn1 = new QPushButton(chooseText, this);
   PicLoadBtn1->setObjectName("PicLoadBtn1");
   PicLoadBtn1->setGeometry(367, 12, 89, 33);
-  PicLoadBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
   PicLoadBtn1->setAutoDefault(false);
 
   OKBtn = new QPushButton("OK", this);
   OKBtn->setObjectName("OKBtn");
   OKBtn->setGeometry(367, 53, 89, 33);
-  OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   OKBtn->setDefault(true);
 
   CancelBtn = new QPushButton("Cancel", this);
   CancelBtn->setObjectName("CancelBtn");
   CancelBtn->setGeometry(367, 91, 89, 33);
-  CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-
-  OpenDialog1 = new QFileDialog(this);
-  OpenDialog1->setObjectName("OpenDialog1");
-  OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-  OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setNameFilter(filter);
-  OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
 
   connect(PicLoadBtn1, &QPushButton::clicked, this, &TBtnRightDlg::PicLoadBtn1Click);
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -86,6 +75,18 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
 
 TBtnRightDlg::~TBtnRightDlg() {
   if (g_btnRightDlg == this) g_btnRightDlg = nullptr;
+}
+
+QFileDialog* TBtnRightDlg::OpenDialog1() {
+  if (openDialog_) return openDialog_;
+  static const QString filter = QString::fromUtf8("ビットマップファイル (*.bmp)");
+  openDialog_ = new QFileDialog(this);
+  openDialog_->setObjectName("OpenDialog1");
+  openDialog_->setFileMode(QFileDialog::ExistingFile);
+  openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+  openDialog_->setNameFilter(filter);
+  openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+  return openDialog_;
 }
 
 bool TBtnRightDlg::LoadPicture(const std::string& path) {
@@ -105,14 +106,22 @@ void TBtnRightDlg::FormShow() {
 }
 
 void TBtnRightDlg::showEvent(QShowEvent* event) {
+  // The standard icons are read from picture files: done when the chooser is first shown,
+  // which comes before its first paint.
+  if (OKBtn->icon().isNull()) {
+    PicLoadBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  }
   QDialog::showEvent(event);
   FormShow();
 }
 
 void TBtnRightDlg::PicLoadBtn1Click() {
-  OpenDialog1->setDirectory(FileSystemName(startDir_));
-  if (OpenDialog1->exec() != QDialog::Accepted) return;
-  const QStringList chosen = OpenDialog1->selectedFiles();
+  QFileDialog* dialog = OpenDialog1();
+  dialog->setDirectory(FileSystemName(startDir_));
+  if (dialog->exec() != QDialog::Accepted) return;
+  const QStringList chosen = dialog->selectedFiles();
   if (chosen.isEmpty()) return;
   fileName_ = SjisFromFileSystemName(chosen.first());
   if (!LoadPicture(fileName_)) {

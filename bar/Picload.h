@@ -31,13 +31,16 @@ class TBtnRightDlg : public QDialog {
   QPushButton* PicLoadBtn1;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
-  QFileDialog* OpenDialog1;
+  // The file dialog, made on its first use: a file dialog costs start-up time and memory,
+  // and most runs never open it.
+  QFileDialog* OpenDialog1();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   bool LoadPicture(const std::string& path);
+  QFileDialog* openDialog_ = nullptr;
   std::string startDir_;
   std::string fileName_;
 };

@@ -68,13 +68,11 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   OKBtn = new QPushButton("OK", this);
   OKBtn->setObjectName("OKBtn");
   OKBtn->setGeometry(7, 59, 72, 27);
-  OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
   OKBtn->setDefault(true);
 
   CancelBtn = new QPushButton("Cancel", this);
   CancelBtn->setObjectName("CancelBtn");
   CancelBtn->setGeometry(111, 59, 72, 27);
-  CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
   BtnMemo = new QPushButton("MEMO", this);
   BtnMemo->setObjectName("BtnMemo");
@@ -199,6 +197,12 @@ void TPasswordDlg::changeEvent(QEvent* e) {
 }
 
 void TPasswordDlg::showEvent(QShowEvent* e) {
+  // The standard icons are read from picture files: done when the prompt is first shown
+  // (before its first paint), not at program start.
+  if (OKBtn->icon().isNull()) {
+    OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  }
   QDialog::showEvent(e);
   raise();
   activateWindow();

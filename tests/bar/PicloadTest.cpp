@@ -39,21 +39,21 @@ class PicloadTest : public ::testing::Test {
   bool ChooseAndClose(std::string& patternFile, const std::string& file,
                       QPushButton* TBtnRightDlg::*closeButton) {
     WhenShown(&chooser_, [&, file, closeButton] {
-      WhenShown(chooser_.OpenDialog1, [&, file] {
+      WhenShown(chooser_.OpenDialog1(), [&, file] {
         if (file.empty()) {
-          chooser_.OpenDialog1->reject();
+          chooser_.OpenDialog1()->reject();
           return;
         }
         // Typed into the name field (selectFile leaves a focused field alone).
-        auto* nameField = chooser_.OpenDialog1->findChild<QLineEdit*>("fileNameEdit");
+        auto* nameField = chooser_.OpenDialog1()->findChild<QLineEdit*>("fileNameEdit");
         if (!nameField) {
           ADD_FAILURE() << "no file name field";
-          chooser_.OpenDialog1->reject();
+          chooser_.OpenDialog1()->reject();
           return;
         }
         nameField->setText(QString::fromStdString(file));
         // The file dialog's own accept, as its Open button does.
-        QMetaObject::invokeMethod(chooser_.OpenDialog1, "accept");
+        QMetaObject::invokeMethod(chooser_.OpenDialog1(), "accept");
       });
       chooser_.PicLoadBtn1->click();
       (chooser_.*closeButton)->click();
@@ -77,7 +77,7 @@ TEST_F(PicloadTest, DesignValues) {
   EXPECT_EQ(chooser_.PicLoadBtn1->text(), QString::fromUtf8("選択(&S)"));
   EXPECT_EQ(chooser_.OKBtn->pos(), QPoint(367, 53));
   EXPECT_EQ(chooser_.CancelBtn->pos(), QPoint(367, 91));
-  EXPECT_EQ(chooser_.OpenDialog1->nameFilters(),
+  EXPECT_EQ(chooser_.OpenDialog1()->nameFilters(),
             QStringList{QString::fromUtf8("ビットマップファイル (*.bmp)")});
 }
 
@@ -112,6 +112,20 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// The button icons are put on when the chooser first comes up, not at program start.
+TEST_F(PicloadTest, ButtonsHaveTheirIconsWhenShown) {
+  std::vector<bool> icons;
+  WhenShown(&chooser_, [&] {
+    for (QPushButton* button : {chooser_.PicLoadBtn1, chooser_.OKBtn, chooser_.CancelBtn}) {
+      icons.push_back(!button->icon().isNull());
+    }
+    chooser_.CancelBtn->click();
+  });
+  std::string patternFile;
+  ChoosePatternFile(chooser_, dir_.Dir(), patternFile);
+  EXPECT_EQ(icons, std::vector<bool>({true, true, true}));
+}
+
 TEST_F(PicloadTest, ChosenFileHandedBackOnlyWithOk) {
   std::string patternFile = "mrbl_r8.bmp";
   EXPECT_FALSE(ChooseAndClose(patternFile, dir_ / "red.bmp", &TBtnRightDlg::CancelBtn));
@@ -120,7 +134,7 @@ TEST_F(PicloadTest, ChosenFileHandedBackOnlyWithOk) {
   EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "red.bmp", &TBtnRightDlg::OKBtn));
   EXPECT_EQ(patternFile, dir_ / "red.bmp");
   EXPECT_EQ(chooser_.Image1->pixmap().size(), QSize(40, 30));
-  EXPECT_EQ(chooser_.OpenDialog1->directory().absolutePath() + "/",
+  EXPECT_EQ(chooser_.OpenDialog1()->directory().absolutePath() + "/",
             QString::fromStdString(dir_.Dir()));
 
   // Cancelling the file dialog keeps the name the chooser had.

@@ -172,6 +172,19 @@ TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
   EXPECT_EQ(entered, "12345678");
 }
 
+// The button icons are put on when the prompt first comes up, not at program start.
+TEST_F(PasswordDlgTest, ButtonsHaveTheirIconsWhenShown) {
+  bool okIcon = false;
+  bool cancelIcon = false;
+  Prompt(1, [&] {
+    okIcon = !dlg_.OKBtn->icon().isNull();
+    cancelIcon = !dlg_.CancelBtn->icon().isNull();
+    dlg_.CancelBtn->click();
+  });
+  EXPECT_TRUE(okIcon);
+  EXPECT_TRUE(cancelIcon);
+}
+
 // A memo file that cannot be written: the error box, every line kept, and the next right
 // password writes them all.
 TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
