@@ -406,5 +406,19 @@ TEST(PatternPaint, TilesFromTheTopLeftStretchesWithoutSmoothingAndSkipsBadFiles)
   }
 }
 
+// The default picture is installed beside the program: a program directory elsewhere
+// (ZOLT_HOME, the config directory) with no copy of its own still shows it.
+TEST(PatternPaint, DefaultPictureFoundBesideTheProgramFile) {
+  ASSERT_TRUE(FileExists(ProgramFileDir() + "mrbl_r8.bmp"))
+      << "the build puts the default picture beside its programs";
+  test::TempDir home;
+  QImage box(20, 12, QImage::Format_RGB32);
+  box.fill(Qt::white);
+  QPainter painter(&box);
+  EXPECT_TRUE(PaintPattern(painter, box.rect(), "mrbl_r8.bmp", 1, home.Dir()));
+  painter.end();
+  EXPECT_LT(CountPixels(box, box.rect(), Qt::white), 240);
+}
+
 }  // namespace
 }  // namespace zolt
