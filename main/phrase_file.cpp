@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 
 namespace zolt {
@@ -23,9 +24,7 @@ std::size_t TakeUntil(const TextLines& lines, std::size_t i, const std::string* 
 
 std::string WriteFailedMessage(const std::string& path) {
   static const std::string format = Sjis("%s に書き込めません");
-  std::string message = format;
-  message.replace(message.find("%s"), 2, path);
-  return message;
+  return MessageNaming(format, path);
 }
 
 }  // namespace

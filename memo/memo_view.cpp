@@ -1,5 +1,6 @@
 #include "memo/memo_view.h"
 
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 
 namespace zolt {
@@ -21,8 +22,7 @@ bool LoadMemoLines(const std::string& sjisPath, TextLines& lines, std::string& m
   TextLines read;
   if (!ReadTextFile(sjisPath, read)) {
     static const std::string format = Sjis("ファイル %s は開けません");
-    message = format;
-    message.replace(message.find("%s"), 2, sjisPath);
+    message = MessageNaming(format, sjisPath);
     return false;
   }
   lines = std::move(read);

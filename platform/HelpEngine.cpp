@@ -30,9 +30,7 @@ bool OpenPage(const QString& page) {
   }
   if (!opened) {
     static const std::string format = Sjis("ヘルプ %s を開けません");
-    std::string text = format;
-    text.replace(text.find("%s"), 2, SjisFromQString(QDir::toNativeSeparators(path)));
-    ShowMessage(text);
+    ShowMessage(MessageNaming(format, SjisFromQString(QDir::toNativeSeparators(path))));
   }
   return opened;
 }

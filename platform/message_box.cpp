@@ -24,4 +24,11 @@ MessageResult ShowMessage(const std::string& sjisText, MessageButtons buttons) {
   return current ? current(sjisText, buttons) : MessageResult::Ok;
 }
 
+std::string MessageNaming(const std::string& format, const std::string& name) {
+  std::string text = format;
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  return text;
+}
+
 }  // namespace zolt

@@ -16,4 +16,8 @@ using MessagePresenter = std::function<MessageResult(const std::string& text, Me
 void SetMessagePresenter(MessagePresenter presenter);
 MessageResult ShowMessage(const std::string& sjisText, MessageButtons buttons = MessageButtons::Ok);
 
+// The text of a message that names something (a file, most often): format with its first
+// "%s" replaced by name.
+std::string MessageNaming(const std::string& format, const std::string& name);
+
 }  // namespace zolt

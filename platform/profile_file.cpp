@@ -5,6 +5,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/text_lines.h"
 
@@ -208,9 +209,7 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 void ProfileFile::Save() const {
   if (!ReplaceFile(path_, ToBytes(), 0600)) {
     static const std::string format = Sjis("%s に書き込めません");
-    std::string message = format;
-    message.replace(message.find("%s"), 2, path_);
-    throw ZoltError(message);
+    throw ZoltError(MessageNaming(format, path_));
   }
 }
 

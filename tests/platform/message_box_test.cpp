@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sjis.h"
+
 namespace zolt {
 namespace {
 
@@ -19,6 +21,13 @@ TEST(MessageBox, PresenterGetsTextAndButtonsAndGivesTheAnswer) {
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], std::make_pair(std::string("a"), MessageButtons::Ok));
   EXPECT_EQ(shown[1], std::make_pair(std::string("b"), MessageButtons::YesNo));
+}
+
+// The name goes in once and as it is, even when it holds "%s" itself.
+TEST(MessageBox, MessageNamingPutsTheNameInOnce) {
+  EXPECT_EQ(MessageNaming(Sjis("ファイル %s は開けません"), "/tmp/%s.MEM"),
+            Sjis("ファイル ") + "/tmp/%s.MEM" + Sjis(" は開けません"));
+  EXPECT_EQ(MessageNaming("no mark", "x"), "no mark");
 }
 
 }  // namespace
