@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -116,8 +118,25 @@ void SetLabelColor(QLabel* label, const QColor& color) {
   label->setPalette(palette);
 }
 
+// The face a font of this name ends up with: a face that is not installed stands for its
+// substitute when that one is. Naming the substitute directly gives the same font and spares
+// the font matcher a fallback search for each writing system of a name it does not know,
+// which costs several milliseconds of the start.
+QString InstalledFace(const QString& face) {
+  const QString substitute = QFont::substitute(face);
+  if (substitute.compare(face, Qt::CaseInsensitive) == 0) return face;
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(face, Qt::CaseInsensitive)) return face;
+  // A family may carry its foundry: "URW Gothic [UKWN]".
+  const auto installed = std::find_if(families.begin(), families.end(), [&](const QString& f) {
+    const qsizetype foundry = f.indexOf(QLatin1String(" ["));
+    return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
+  });
+  return installed != families.end() ? *installed : face;
+}
+
 QFont FontOf(const FontSpec& spec, int pixelSize) {
-  QFont font(QStringFromSjis(spec.face));
+  QFont font(InstalledFace(QStringFromSjis(spec.face)));
   font.setPixelSize(pixelSize);
   font.setBold(spec.bold);
   font.setItalic(spec.italic);
@@ -149,7 +168,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
   if (!instance) instance = this;
   setWindowTitle(QStringLiteral("Orbek for Windows"));
   setWindowIcon(ProgramIcon());
-  setFont(QFont(QStringLiteral("System")));
+  setFont(QFont(InstalledFace(QStringLiteral("System"))));
   CreateControls();
   FormCreate();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &TForm1::FocusWindowChanged);
@@ -176,7 +195,7 @@ void TForm1::CreateControls() {
   Image2 = new QLabel(this);
   Image2->setPixmap(LogoPixmap(36));
   Image2->setGeometry(236, 6, 36, 36);
-  QFont logoFont(QStringLiteral("Arial"));
+  QFont logoFont(InstalledFace(QStringLiteral("Arial")));
   logoFont.setPixelSize(35);
   logoFont.setBold(true);
   logoFont.setItalic(true);
