@@ -15,7 +15,11 @@ bool PaintPattern(QPainter& painter, const QRect& box, const std::string& patter
   const QString path =
       QString::fromStdString(NativePath(PatternPath(patternFile, programDir, ProgramFileDir())));
   QImage picture;
-  if (!picture.load(path) || picture.isNull()) return false;
+  // Naming the format spares asking every image plug-in whether it reads the file; a file
+  // whose contents are not what its name says is still read by its contents.
+  const char* format = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : nullptr;
+  if (!picture.load(path, format) && (format == nullptr || !picture.load(path))) return false;
+  if (picture.isNull()) return false;
   painter.save();
   painter.setClipRect(box, Qt::IntersectClip);
   if (drawMode == 0) {

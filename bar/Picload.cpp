@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "bar/pattern_path.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -91,9 +92,10 @@ QFileDialog* TBtnRightDlg::OpenDialog1() {
 
 bool TBtnRightDlg::LoadPicture(const std::string& path) {
   QPixmap picture;
-  // The kind of picture follows the file's extension; a relative name is taken from the
-  // current directory.
-  if (path.empty() || !picture.load(FileSystemName(ResolvePath(path)))) {
+  // The kind of picture follows the file's extension; a relative name is found where the
+  // bar finds it (the program directory, else beside the program file).
+  if (path.empty() ||
+      !picture.load(FileSystemName(PatternPath(path, ProgramDir(), ProgramFileDir())))) {
     Image1->clear();
     return false;
   }

@@ -135,11 +135,11 @@ QString InstalledFace(const QString& face) {
   return installed != families.end() ? *installed : face;
 }
 
-QFont FontOf(const FontSpec& spec, int pixelSize) {
-  QFont font(InstalledFace(QStringFromSjis(spec.face)));
+QFont FontOf(const FontSpec& fontSpec, int pixelSize) {
+  QFont font(InstalledFace(QStringFromSjis(fontSpec.face)));
   font.setPixelSize(pixelSize);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
   return font;
 }
 

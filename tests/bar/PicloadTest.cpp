@@ -94,7 +94,12 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
       {dir_ / "broken.bmp", QSize()},
       {dir_ / "missing.bmp", QSize()},
       {"", QSize()},
+      // A name without a directory: not in the program directory, so the picture installed
+      // beside the program file, as the bar finds it.
+      {"MRBL_R8.BMP", QSize(96, 96)},
   };
+  const std::string savedProgramDir = ProgramDir();
+  SetProgramDir(dir_.Dir());
   for (const Case& c : cases) {
     QSize shown(-1, -1);
     std::string patternFile = c.file;
@@ -109,6 +114,7 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
     }
     EXPECT_EQ(patternFile, c.file);
   }
+  SetProgramDir(savedProgramDir);
   EXPECT_TRUE(messages_.shown.empty());
 }
 
