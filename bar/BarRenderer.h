@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bar/bar_text.h"
-#include "main/settings.h"
+#include "core/settings.h"
 
 namespace zolt {
 

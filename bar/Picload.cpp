@@ -18,8 +18,6 @@
 namespace zolt {
 namespace {
 
-TBtnRightDlg* g_btnRightDlg = nullptr;
-
 QString FileSystemName(const std::string& sjisPath) {
   return QFile::decodeName(QByteArray::fromStdString(NativePath(sjisPath)));
 }
@@ -29,10 +27,6 @@ std::string SjisFromFileSystemName(const QString& name) {
 }
 
 }  // namespace
-
-TBtnRightDlg* BtnRightDlg() {
-  return g_btnRightDlg;
-}
 
 TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   static const QString caption = QString::fromUtf8("パターンの読み込み");
@@ -71,12 +65,9 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(465, 136);
-  g_btnRightDlg = this;
 }
 
-TBtnRightDlg::~TBtnRightDlg() {
-  if (g_btnRightDlg == this) g_btnRightDlg = nullptr;
-}
+TBtnRightDlg::~TBtnRightDlg() {}
 
 QFileDialog* TBtnRightDlg::OpenDialog1() {
   if (openDialog_) return openDialog_;

@@ -45,9 +45,6 @@ class TBtnRightDlg : public QDialog {
   std::string fileName_;
 };
 
-// The chooser created at program start (null before and after).
-TBtnRightDlg* BtnRightDlg();
-
 // Opens the chooser at startDir with patternFile; with OK patternFile becomes the chosen
 // name and the result is true, with Cancel patternFile stays as it was.
 bool ChoosePatternFile(TBtnRightDlg& chooser, const std::string& startDir,

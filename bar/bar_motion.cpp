@@ -1,6 +1,6 @@
 #include "bar/bar_motion.h"
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
 

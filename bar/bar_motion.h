@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "main/absence_params.h"
+#include "core/absence_params.h"
 #include "platform/colors.h"
 
 namespace zolt {

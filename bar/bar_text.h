@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "main/absence_params.h"
+#include "core/absence_params.h"
 
 namespace zolt {
 

@@ -13,9 +13,8 @@
 #include "bar/BarPanel.h"
 #include "bar/BarRenderer.h"
 #include "bar/date_line.h"
-#include "lan/follow_me.h"
-#include "main/time_text.h"
-#include "memo/Pw.h"
+#include "core/follow_me.h"
+#include "core/time_text.h"
 #include "platform/ColorsQt.h"
 #include "platform/Cursor.h"
 #include "platform/ScreenSaver.h"
@@ -25,8 +24,6 @@
 
 namespace zolt {
 namespace {
-
-TForm2* theForm2 = nullptr;
 
 QRect WholeDesktop() {
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -53,13 +50,9 @@ int Today() {
 
 }  // namespace
 
-TForm2* Form2() {
-  return theForm2;
-}
-
-TForm2::TForm2(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  theForm2 = this;
+TForm2::TForm2(BarPasswordPrompt prompt, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      prompt_(std::move(prompt)) {
   params_ = &noParams_;
   setWindowModality(Qt::ApplicationModal);
   // The background is painted once per exposure; nothing fills it behind our back.
@@ -94,7 +87,6 @@ TForm2::TForm2(QWidget* parent)
 }
 
 TForm2::~TForm2() {
-  if (theForm2 == this) theForm2 = nullptr;
   panel1_.reset();  // before the native window it lives in
 }
 
@@ -210,7 +202,7 @@ void TForm2::FormShow() {
   state_.GraceMoves = kGraceMoves;
   state_.MouseOriginPending = true;
   StartMotion(state_, params_->Speed);
-  if (TPasswordDlg* dialog = PasswordDlg()) dialog->AddStartLine();
+  if (prompt_.addStartLine) prompt_.addStartLine();
   Timer1.start();
 }
 
@@ -296,13 +288,12 @@ void TForm2::InterruptBar() {
   interrupting_ = true;
   state_.InterruptCount = int16_t(state_.InterruptCount + 1);
   Timer1.stop();
-  TPasswordDlg* dialog = PasswordDlg();
   std::string entered;
   bool prompted = false;
-  if (dialog) {
-    dialog->PreparePrompt(state_.InterruptCount);
+  if (prompt_.run) {
+    if (prompt_.prepare) prompt_.prepare(state_.InterruptCount);
     SetTopmost(false);
-    entered = dialog->RunPrompt();
+    entered = prompt_.run();
     SetTopmost(true);
     prompted = true;
   }
@@ -318,7 +309,7 @@ void TForm2::InterruptBar() {
   }
   // A memo file that cannot be written keeps every line for the next right password; the
   // absence ends all the same.
-  dialog->CompleteWithRightPassword(params_->MemoDir);
+  if (prompt_.completeWithRightPassword) prompt_.completeWithRightPassword(params_->MemoDir);
   state_.DateLineShown = false;
   state_.InterruptCount = 0;
   state_.ReturnReached = false;

@@ -15,10 +15,11 @@
 #include <memory>
 #include <vector>
 
-#include "bar/bar_look.h"
 #include "bar/bar_motion.h"
+#include "bar/bar_services.h"
 #include "bar/bar_text.h"
-#include "main/absence_params.h"
+#include "core/absence_params.h"
+#include "core/bar_look.h"
 
 class QEventLoop;
 class QPushButton;
@@ -31,7 +32,7 @@ class TForm2 : public QWidget {
   Q_OBJECT
  public:
   // Created once at program start, hidden.
-  explicit TForm2(QWidget* parent = nullptr);
+  explicit TForm2(BarPasswordPrompt prompt = {}, QWidget* parent = nullptr);
   ~TForm2() override;
 
   // The look of the next absence (window colour, fonts, bar and clock colours, bevel).
@@ -99,6 +100,7 @@ class TForm2 : public QWidget {
   int ScreenWidth() const;
   int ScreenHeight() const;
 
+  BarPasswordPrompt prompt_;
   BarState state_;
   BarLook look_;
   AbsenceParams* params_ = nullptr;
@@ -124,7 +126,5 @@ class TForm2 : public QWidget {
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> tickObserver_;
 };
-// The program's bar window (set by its constructor; null before and after).
-TForm2* Form2();
 
 }  // namespace zolt

@@ -1,7 +1,7 @@
 // The own presence update and the read-back on presence files of 10, 100 and 1,000 lines,
 // in a temporary directory on the local disk. ReplaceFileOnly is the bare replace of the
 // same bytes (temporary file, fsync, rename), to show how much of an update it takes.
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // ZOLT.INI is read once at start and written at each save (program end, settings dialog OK);
 // these measure one load and one save of a typical file in a scratch program directory.
-#include "main/settings_file.h"
+#include "core/settings_file.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "platform/sjis.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "main/phrase_file.h"
+#include "core/phrase_file.h"
 #include "platform/text_lines.h"
 
 namespace {

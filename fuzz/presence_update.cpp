@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "platform/files.h"
 #include "platform/text_lines.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "memo/scramble.h"
+#include "core/scramble.h"
 
 namespace {
 

@@ -7,12 +7,10 @@
 #include <QShowEvent>
 
 #include "main/Pictures.h"
-#include "main/UiText.h"
+#include "platform/UiText.h"
 
 namespace zolt {
 namespace {
-
-TAboutBox* instance = nullptr;
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -25,7 +23,6 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
-  if (!instance) instance = this;
   setWindowTitle(UiText("=ZOLT= バージョン情報"));
   setFixedSize(300, 176);
 
@@ -41,7 +38,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProductName->setFont(productFont);
   ProductName->setGeometry(88, 16, 200, 30);
 
-  Version = PlainLabel(QString(), this);
+  Version = PlainLabel(QStringLiteral("Version 1.04"), this);
   Version->setGeometry(88, 50, 200, 20);
   Copyright = PlainLabel(UiText("席をはずすときのお知らせと在席表示"), this);
   Copyright->setGeometry(20, 84, 270, 20);
@@ -54,9 +51,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TAboutBox::~TAboutBox() {
-  if (instance == this) instance = nullptr;
-}
+TAboutBox::~TAboutBox() {}
 
 void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -67,10 +62,6 @@ void TAboutBox::showEvent(QShowEvent* event) {
   }
   raise();
   activateWindow();
-}
-
-TAboutBox* AboutBox() {
-  return instance;
 }
 
 }  // namespace zolt

@@ -25,7 +25,4 @@ class TAboutBox : public QDialog {
   void showEvent(QShowEvent* event) override;
 };
 
-// The box created at program start (null before and after).
-TAboutBox* AboutBox();
-
 }  // namespace zolt

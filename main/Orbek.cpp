@@ -21,19 +21,18 @@
 #include <ctime>
 
 #include "bar/PatternPaint.h"
-#include "lan/follow_me.h"
-#include "main/Aboutzol.h"
-#include "main/BevelPanel.h"
+#include "core/follow_me.h"
+#include "core/settings_file.h"
+#include "core/time_text.h"
 #include "main/HandlerGuard.h"
 #include "main/IdleGauge.h"
 #include "main/Pictures.h"
-#include "main/UiText.h"
 #include "main/absence_start.h"
 #include "main/preview_clock.h"
-#include "main/settings_file.h"
-#include "main/time_text.h"
+#include "platform/BevelPanel.h"
 #include "platform/ColorsQt.h"
 #include "platform/HelpEngine.h"
+#include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -41,8 +40,6 @@
 
 namespace zolt {
 namespace {
-
-TForm1* instance = nullptr;
 
 // The designed layout. The client size follows from it in FormCreate (424 x 166).
 constexpr QRect kBevel1(12, 8, 138, 32);
@@ -156,16 +153,11 @@ QToolButton* ToolButton(QWidget* parent, int index, const QIcon& glyph, const ch
 
 }  // namespace
 
-TForm1* Form1() {
-  return instance;
-}
-
 TForm1::TForm1(MainWindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
-  if (!instance) instance = this;
   setWindowTitle(QStringLiteral("Orbek for Windows"));
   setWindowIcon(ProgramIcon());
   setFont(QFont(InstalledFace(QStringLiteral("System"))));
@@ -176,7 +168,6 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
 
 TForm1::~TForm1() {
   FormDestroy();
-  if (instance == this) instance = nullptr;
 }
 
 void TForm1::CreateControls() {
@@ -313,11 +304,7 @@ void TForm1::FormCreate() {
   SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
   AGD1->setEnabled(settings.Operate);
   if (settings.Operate) UpdateFollowMe(settings, PresentText(), true);
-  if (IdleCountdownOn(settings.SaverMode)) {
-    SuspendWindowsSaver();
-    services_.installIdleHook();
-    services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
-  }
+  SwitchIdleHook(0, settings.SaverMode);
   SettingsPage = 0;
   Start1->setFocus();
 }
@@ -472,10 +459,7 @@ void TForm1::FormDestroy() {
   destroyed_ = true;
   Timer1->stop();
   if (settings.Operate) UpdateFollowMe(settings, LeftText(), false);
-  if (IdleCountdownOn(settings.SaverMode)) {
-    services_.removeIdleHook();
-    RestoreWindowsSaver();
-  }
+  SwitchIdleHook(settings.SaverMode, 0);
   SaveSettings();
   QuitHelp();
 }
@@ -508,6 +492,19 @@ PhraseLists TForm1::CurrentPhraseLists() const {
   lists.Footer = BoxItems(FooterBox1);
   lists.Saver = SaverPhrases;
   return lists;
+}
+
+void TForm1::SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode) {
+  const bool wasOn = IdleCountdownOn(oldSaverMode);
+  const bool on = IdleCountdownOn(newSaverMode);
+  if (!wasOn && on) {
+    SuspendWindowsSaver();
+    services_.installIdleHook();
+    services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+  } else if (wasOn && !on) {
+    services_.removeIdleHook();
+    RestoreWindowsSaver();
+  }
 }
 
 void TForm1::SuspendWindowsSaver() {
@@ -565,13 +562,25 @@ void TForm1::Memo1Click() {
 }
 
 void TForm1::Setup1Click() {
-  ShowMessage(Sjis("各種設定は準備中です"));
+  if (services_.runSettingsDialog) {
+    services_.runSettingsDialog();
+  } else {
+    ShowMessage(Sjis("各種設定は準備中です"));
+  }
 }
 void TForm1::LAN1Click() {
-  ShowMessage(Sjis("LAN対応の設定は準備中です"));
+  if (services_.runLanDialog) {
+    services_.runLanDialog();
+  } else {
+    ShowMessage(Sjis("LAN対応の設定は準備中です"));
+  }
 }
 void TForm1::AGD1Click() {
-  ShowMessage(Sjis("AGD表示は準備中です"));
+  if (services_.showAgdBoard) {
+    services_.showAgdBoard();
+  } else {
+    ShowMessage(Sjis("AGD表示は準備中です"));
+  }
 }
 
 void TForm1::Help1Click() {
@@ -591,7 +600,6 @@ void TForm1::HelpOnHelp1Click() {
 }
 
 void TForm1::About1Click() {
-  if (TAboutBox* box = AboutBox()) box->Version->setText(QStringLiteral("Version 1.04"));
   services_.showAbout();
 }
 

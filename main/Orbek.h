@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "bar/bar_look.h"
-#include "main/absence_params.h"
+#include "core/absence_params.h"
+#include "core/bar_look.h"
+#include "core/phrase_file.h"
+#include "core/settings.h"
 #include "main/idle_countdown.h"
-#include "main/phrase_file.h"
-#include "main/settings.h"
 #include "platform/text_lines.h"
 
 class QComboBox;
@@ -48,16 +48,17 @@ struct MainWindowServices {
   // Shows a memo file in the viewer.
   std::function<void(const std::string& path)> showMemoFile;
   std::function<void()> showAbout;
-
-  // The real ones: IDLEMON, the X server, the program's dialogs and bar window.
-  static MainWindowServices Desktop();
+  // The settings dialog, the LAN settings dialog and the AGD board; a call left empty
+  // says that the window is not part of the program yet.
+  std::function<void()> runSettingsDialog;
+  std::function<void()> runLanDialog;
+  std::function<void()> showAgdBoard;
 };
 
 class TForm1 : public QWidget {
   Q_OBJECT
  public:
-  explicit TForm1(MainWindowServices services = MainWindowServices::Desktop(),
-                  QWidget* parent = nullptr);
+  explicit TForm1(MainWindowServices services, QWidget* parent = nullptr);
   ~TForm1() override;
 
   void FormCreate();
@@ -84,6 +85,10 @@ class TForm1 : public QWidget {
 
   void ApplyBarLook();
   void ShowPreviewClock(const std::string& text);
+  // The idle start switched from one SaverMode to another (FormCreate: from 0, FormDestroy:
+  // to 0, the settings dialog's OK: old and new): the hook, its delay and the X screen saver.
+  // settings.SaverMode must already hold the new mode.
+  void SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode);
   void SuspendWindowsSaver();
   void RestoreWindowsSaver();
   void SaveSettings();
@@ -159,8 +164,5 @@ class TForm1 : public QWidget {
   bool painted_ = false;
   QWindow* lastFocusWindow_ = nullptr;
 };
-
-// The main window (null before it is created and after it is gone).
-TForm1* Form1();
 
 }  // namespace zolt

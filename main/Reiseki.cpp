@@ -7,19 +7,14 @@
 #include <QScreen>
 #include <QSpinBox>
 
-#include "main/UiText.h"
+#include "platform/UiText.h"
 #include "platform/clock.h"
 
 namespace zolt {
-namespace {
-
-TBtnBottomDlg1* instance = nullptr;
-
-}  // namespace
+namespace {}  // namespace
 
 TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  if (!instance) instance = this;
   setWindowTitle(UiText("戻席時刻設定"));
   QFont font(QStringLiteral("System"));
   font.setPixelSize(13);
@@ -59,9 +54,7 @@ TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TBtnBottomDlg1::~TBtnBottomDlg1() {
-  if (instance == this) instance = nullptr;
-}
+TBtnBottomDlg1::~TBtnBottomDlg1() {}
 
 void TBtnBottomDlg1::RetH1Change(int value) {
   if (value == 24) value = 0;
@@ -89,15 +82,6 @@ int TBtnBottomDlg1::AskReturnTime(int16_t& hour, int16_t& minute) {
   hour = int16_t(RetH1->value());
   minute = int16_t(RetM1->value());
   return result;
-}
-
-TBtnBottomDlg1* BtnBottomDlg1() {
-  return instance;
-}
-
-int AskReturnTime(int16_t& hour, int16_t& minute) {
-  if (!instance) new TBtnBottomDlg1();
-  return instance->AskReturnTime(hour, minute);
 }
 
 }  // namespace zolt

@@ -33,10 +33,4 @@ class TBtnBottomDlg1 : public QDialog {
   QPushButton* BitBtn1;
 };
 
-// The dialog created at program start (null before and after).
-TBtnBottomDlg1* BtnBottomDlg1();
-
-// AskReturnTime of the program's dialog (one is made when none exists yet).
-int AskReturnTime(int16_t& hour, int16_t& minute);
-
 }  // namespace zolt

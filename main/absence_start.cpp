@@ -1,6 +1,6 @@
 #include "main/absence_start.h"
 
-#include "main/time_text.h"
+#include "core/time_text.h"
 #include "platform/sjis.h"
 
 namespace zolt {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bar/bar_look.h"
-#include "main/absence_params.h"
-#include "main/settings.h"
+#include "core/absence_params.h"
+#include "core/bar_look.h"
+#include "core/settings.h"
 
 namespace zolt {
 

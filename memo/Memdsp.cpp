@@ -9,20 +9,15 @@
 #include <QShowEvent>
 #include <QTextBlock>
 
-#include "main/UiText.h"
 #include "memo/memo_view.h"
+#include "platform/UiText.h"
 #include "platform/message_box.h"
 
 namespace zolt {
-namespace {
-
-TBtnBottomDlg* instance = nullptr;
-
-}  // namespace
+namespace {}  // namespace
 
 TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  if (!instance) instance = this;
   setWindowTitle(UiText("メッセージ読み込み"));
   setFixedSize(317, 311);
 
@@ -47,9 +42,7 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TBtnBottomDlg::~TBtnBottomDlg() {
-  if (instance == this) instance = nullptr;
-}
+TBtnBottomDlg::~TBtnBottomDlg() {}
 
 void TBtnBottomDlg::SetMemoLines(const TextLines& lines) {
   QStringList text;
@@ -76,10 +69,6 @@ void TBtnBottomDlg::showEvent(QShowEvent* event) {
   }
   OKBtn->setFocus();
   FormActivate();
-}
-
-TBtnBottomDlg* BtnBottomDlg() {
-  return instance;
 }
 
 void ShowMemoFile(TBtnBottomDlg& viewer, const std::string& sjisPath) {

@@ -31,9 +31,6 @@ class TBtnBottomDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 };
 
-// The viewer created at program start (null before and after).
-TBtnBottomDlg* BtnBottomDlg();
-
 // Steps 3 to 5 of reading a memo file: caption from the name, the text (or the message
 // box "ファイル %s は開けません", the old text staying), then the viewer modally.
 void ShowMemoFile(TBtnBottomDlg& viewer, const std::string& sjisPath);

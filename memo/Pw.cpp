@@ -26,8 +26,6 @@
 namespace zolt {
 namespace {
 
-TPasswordDlg* g_passwordDlg = nullptr;
-
 constexpr int kClientWidth = 306;
 constexpr int kPromptHeight = 94;
 
@@ -40,10 +38,6 @@ QString DisplayedLineText(const QString& blockText, const QTextLine& line) {
 }
 
 }  // namespace
-
-TPasswordDlg* PasswordDlg() {
-  return g_passwordDlg;
-}
 
 TPasswordDlg::TPasswordDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -104,12 +98,9 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
 
   setFixedSize(kClientWidth, kPromptHeight);
   Password->setFocus();
-  g_passwordDlg = this;
 }
 
-TPasswordDlg::~TPasswordDlg() {
-  if (g_passwordDlg == this) g_passwordDlg = nullptr;
-}
+TPasswordDlg::~TPasswordDlg() {}
 
 void TPasswordDlg::AppendMemoLine(const std::string& sjisLine) {
   Memo1->appendPlainText(QStringFromSjis(sjisLine));

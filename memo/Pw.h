@@ -57,7 +57,4 @@ class TPasswordDlg : public QDialog {
   void CentreOnScreen();
 };
 
-// The program's password dialog (set by its constructor; null before and after).
-TPasswordDlg* PasswordDlg();
-
 }  // namespace zolt

@@ -17,6 +17,7 @@
 #include "bar/PatternPaint.h"
 #include "bar/date_line.h"
 #include "bar/movebar.h"
+#include "main/ProgramWindows.h"
 #include "memo/Pw.h"
 #include "platform/ColorsQt.h"
 #include "platform/Cursor.h"
@@ -92,7 +93,8 @@ class BarForm : public ::testing::Test {
   LocalDateTime now_ = At(2026, 12, 20, 12, 30);
   BarLook look_;
   AbsenceParams params_;
-  TForm2 form_;
+  TPasswordDlg password_;
+  TForm2 form_{PasswordPromptOf(password_)};
 };
 
 TEST_F(BarForm, CoversTheScreenHidesAndRestoresThePointer) {
@@ -296,14 +298,13 @@ TEST_F(BarForm, ColonIsRedInTheMiddleOfTheCycleAndGoneAtItsEnds) {
 
 TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   test::TempDir dir;
-  TPasswordDlg dialog;
   params_.PWReq = true;
   params_.PWstr = "abc";
   params_.MemoDir = dir.Dir();
   std::vector<std::string> answers = {"ABC", "abc"};
   std::function<void()> answer = [&] {
-    TPasswordDlg* d = PasswordDlg();
-    if (!d || !d->isVisible()) {
+    TPasswordDlg* d = &password_;
+    if (!d->isVisible()) {
       QTimer::singleShot(10, answer);
       return;
     }

@@ -67,7 +67,6 @@ class PicloadTest : public ::testing::Test {
 };
 
 TEST_F(PicloadTest, DesignValues) {
-  EXPECT_EQ(BtnRightDlg(), &chooser_);
   EXPECT_EQ(chooser_.windowTitle(), QString::fromUtf8("パターンの読み込み"));
   EXPECT_EQ(chooser_.minimumSize(), QSize(465, 136));
   EXPECT_EQ(chooser_.maximumSize(), QSize(465, 136));

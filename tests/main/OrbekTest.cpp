@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "main/Aboutzol.h"
-#include "main/BevelPanel.h"
 #include "main/IdleGauge.h"
 #include "main/Orbek.h"
-#include "main/UiText.h"
+#include "platform/BevelPanel.h"
 #include "platform/HelpEngine.h"
+#include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/files.h"

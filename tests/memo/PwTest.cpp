@@ -71,7 +71,6 @@ class PasswordDlgTest : public ::testing::Test {
 };
 
 TEST_F(PasswordDlgTest, DesignValues) {
-  EXPECT_EQ(PasswordDlg(), &dlg_);
   EXPECT_EQ(dlg_.windowTitle(), QString::fromUtf8("パスワード＆メモ"));
   const Qt::WindowFlags flags = dlg_.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);

@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "bar/bar_look.h"
 #include "bar/movebar.h"
-#include "main/absence_params.h"
+#include "core/absence_params.h"
+#include "core/bar_look.h"
+#include "main/ProgramWindows.h"
 #include "memo/Pw.h"
 #include "platform/FontSetup.h"
 #include "platform/MessageBoxQt.h"
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
   }
 
   zolt::TPasswordDlg passwordDialog;
-  zolt::TForm2 form;
+  zolt::TForm2 form(zolt::PasswordPromptOf(passwordDialog));
   form.ApplyLook(look);
   clockSinceStart.start();
   if (tickStats) {

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

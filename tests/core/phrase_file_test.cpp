@@ -1,4 +1,4 @@
-#include "main/phrase_file.h"
+#include "core/phrase_file.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ TEST(PhraseFile, UnreadableAndUnwritableFileGivesTheDefaultsInMemory) {
 // without an end and a Ctrl-Z followed by junk.
 TEST(PhraseFile, HandEditedFileIsSplitAndRewrittenInCrLf) {
   TempDir dir;
-  dir.Write("ZOLT.DAT", FixtureBytes("main/hand_edited.dat"));
+  dir.Write("ZOLT.DAT", FixtureBytes("core/hand_edited.dat"));
   const PhraseLists lists = SplitPhraseLines(LoadPhraseLines(dir.Dir()));
   const std::string longPhrase = "$" + std::string(254, 'x');
   EXPECT_EQ(lists.Header, (Items{Sjis("私は"), "[orbek]", "[Orbek] "}));

@@ -1,4 +1,4 @@
-#include "memo/memo_cleanup.h"
+#include "core/memo_cleanup.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "main/BevelPanel.h"
+#include "platform/BevelPanel.h"
 
 #include <QPainter>
 

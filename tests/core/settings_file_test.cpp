@@ -1,4 +1,4 @@
-#include "main/settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "memo/scramble.h"
+#include "core/scramble.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/profile_file.h"
@@ -143,7 +143,7 @@ TEST_F(SettingsFileTest, DefaultPositionCentresTheWindowTruncatingTowardZero) {
 // CR LF, comments, mixed-case sections and keys, blanks around values, hexadecimal, values
 // that do not fit 16 bits, a text that is not a number, an over-long handle.
 TEST_F(SettingsFileTest, HandEditedFileIsReadKeyByKey) {
-  dir_.Write("ZOLT.INI", FixtureBytes("main/hand_edited.ini"));
+  dir_.Write("ZOLT.INI", FixtureBytes("core/hand_edited.ini"));
   const LoadedSettings loaded = Load();
   Settings expected = Defaults(22);
   expected.BarColor = 255;
@@ -311,7 +311,7 @@ TEST_F(SettingsFileTest, StoredPasswordIsUnscrambledWithItsKeyAndCut) {
 }
 
 TEST_F(SettingsFileTest, SaveRewritesVersionAndKeepsWhatItDoesNotOwn) {
-  dir_.Write("ZOLT.INI", FixtureBytes("main/hand_edited.ini"));
+  dir_.Write("ZOLT.INI", FixtureBytes("core/hand_edited.ini"));
   Save(Edited());
   EXPECT_EQ(ProfileValue("Misc", "Version"), "1.04");
   EXPECT_EQ(ProfileValue("Misc", "Unknown"), "kept");
@@ -370,13 +370,13 @@ TEST_F(SettingsFileTest, SettingsFileIsFoundWithoutRegardToCase) {
 
 TEST_F(SettingsFileTest, BoardPositionIsReadAndWrittenOnItsOwn) {
   EXPECT_EQ(ReadAgdPosition(dir_.Dir()), (AgdPosition{20, 20, 478}));
-  dir_.Write("ZOLT.INI", FixtureBytes("main/hand_edited.ini"));
+  dir_.Write("ZOLT.INI", FixtureBytes("core/hand_edited.ini"));
   EXPECT_EQ(ReadAgdPosition(dir_.Dir()), (AgdPosition{300, 20, 478}));
   const LoadedSettings before = Load();
 
   WriteAgdPosition(dir_.Dir(), {-5, 0x7FFFFFFF, 200});
   EXPECT_EQ(ReadAgdPosition(dir_.Dir()), (AgdPosition{-5, 0x7FFFFFFF, 200}));
-  TextLines expected = SplitTextLines(FixtureBytes("main/hand_edited.ini"));
+  TextLines expected = SplitTextLines(FixtureBytes("core/hand_edited.ini"));
   const auto agdTop = std::find(expected.begin(), expected.end(), "AgdTop=300");
   *agdTop = "AgdTop=-5";
   expected.insert(agdTop + 1, {"AgdLeft=2147483647", "AgdHeight=200"});

@@ -1,7 +1,7 @@
 // The presence line rules: which line belongs to a handle, the composed line, the return mark.
 #include <gtest/gtest.h>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "platform/sjis.h"
 
 namespace zolt {

@@ -1,4 +1,4 @@
-#include "lan/file_lock.h"
+#include "core/file_lock.h"
 
 #include <fcntl.h>
 #include <signal.h>

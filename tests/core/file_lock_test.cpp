@@ -1,6 +1,6 @@
 // The lock file beside the presence file: exclusive, released always, stale ones recovered,
 // a live one waited for within a bound.
-#include "lan/file_lock.h"
+#include "core/file_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "memo/memo_cleanup.h"
+#include "core/memo_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <utime.h>

@@ -1,5 +1,5 @@
 // Updating the own line of the presence file and reading it back.
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

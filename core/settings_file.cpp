@@ -1,11 +1,11 @@
-#include "main/settings_file.h"
+#include "core/settings_file.h"
 
 #include <array>
 #include <string_view>
 #include <vector>
 
-#include "memo/memo_cleanup.h"
-#include "memo/scramble.h"
+#include "core/memo_cleanup.h"
+#include "core/scramble.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/profile_file.h"

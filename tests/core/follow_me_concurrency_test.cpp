@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 #include "platform/files.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "main/time_text.h"
+#include "core/time_text.h"
 
 #include <string_view>
 #include <vector>

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "main/phrase_file.h"
-#include "main/settings.h"
+#include "core/phrase_file.h"
+#include "core/settings.h"
 
 namespace zolt {
 

@@ -1,4 +1,4 @@
-#include "main/phrase_file.h"
+#include "core/phrase_file.h"
 
 #include "platform/errors.h"
 #include "platform/files.h"

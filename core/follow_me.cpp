@@ -1,6 +1,6 @@
-#include "lan/follow_me.h"
+#include "core/follow_me.h"
 
-#include "lan/file_lock.h"
+#include "core/file_lock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"

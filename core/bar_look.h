@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "main/settings.h"
+#include "core/settings.h"
 
 namespace zolt {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/settings.h"
+#include "core/settings.h"
 #include "platform/text_lines.h"
 
 namespace zolt {

@@ -1,0 +1,122 @@
+#include "main/ProgramWindows.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+
+#include "bar/Picload.h"
+#include "bar/movebar.h"
+#include "idlemon/idlemon.h"
+#include "main/Aboutzol.h"
+#include "main/Reiseki.h"
+#include "memo/Memdsp.h"
+#include "memo/Pw.h"
+#include "platform/ActiveWindow.h"
+#include "platform/ScreenSaver.h"
+#include "platform/UiText.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+std::optional<std::string> ChooseMemoFile(const std::string& startDir) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(UiText("ファイルを開く"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::ReadOnly);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setDirectory(QString::fromStdString(NativePath(startDir)));
+  // Memo files are matched without regard to case, as the names the program writes are
+  // upper case: the dialog's filter compares without case when CaseSensitive is not set.
+  dialog.setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
+  dialog.setNameFilter(UiText("メモファイル(*.mem)"));
+  dialog.setDefaultSuffix(QStringLiteral("MEM"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return SjisPath(dialog.selectedFiles().first().toStdString());
+}
+
+}  // namespace
+
+BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog) {
+  BarPasswordPrompt prompt;
+  prompt.addStartLine = [&dialog] { dialog.AddStartLine(); };
+  prompt.prepare = [&dialog](int interruptCount) { dialog.PreparePrompt(interruptCount); };
+  prompt.run = [&dialog] { return dialog.RunPrompt(); };
+  prompt.completeWithRightPassword = [&dialog](const std::string& memoDir) {
+    return dialog.CompleteWithRightPassword(memoDir);
+  };
+  return prompt;
+}
+
+ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<TForm1>(DesktopServices())) {}
+
+ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::CreateOtherWindows() {
+  Bar();
+  Password();
+  MemoViewer();
+  About();
+  PatternChooser();
+  ReturnTime();
+}
+
+TForm2& ProgramWindows::Bar() {
+  if (!bar_) bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+  return *bar_;
+}
+
+TPasswordDlg& ProgramWindows::Password() {
+  if (!password_) password_ = std::make_unique<TPasswordDlg>();
+  return *password_;
+}
+
+TBtnBottomDlg& ProgramWindows::MemoViewer() {
+  if (!memoViewer_) memoViewer_ = std::make_unique<TBtnBottomDlg>();
+  return *memoViewer_;
+}
+
+TAboutBox& ProgramWindows::About() {
+  if (!about_) about_ = std::make_unique<TAboutBox>();
+  return *about_;
+}
+
+TBtnRightDlg& ProgramWindows::PatternChooser() {
+  if (!patternChooser_) patternChooser_ = std::make_unique<TBtnRightDlg>();
+  return *patternChooser_;
+}
+
+TBtnBottomDlg1& ProgramWindows::ReturnTime() {
+  if (!returnTime_) returnTime_ = std::make_unique<TBtnBottomDlg1>();
+  return *returnTime_;
+}
+
+MainWindowServices ProgramWindows::DesktopServices() {
+  MainWindowServices services;
+  services.idlemon.setStartDelay = [](int16_t delay) { SETSTTDELAY(delay); };
+  services.idlemon.decrementCounter = [] { return DECSVCTR(); };
+  services.installIdleHook = [] { INSTALLJRPROC(uint16_t(getpid())); };
+  services.removeIdleHook = [] { REMOVEJRPROC(); };
+  services.isDosBoxActive = [] { return IsDosBoxActive(); };
+  services.screenSaverActive = [] { return ScreenSaverActive(); };
+  services.setScreenSaverActive = [](bool active) { SetScreenSaverActive(active); };
+  services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
+    return ReturnTime().AskReturnTime(hour, minute);
+  };
+  services.showBar = [this](const BarLook& look, AbsenceParams& params) {
+    TForm2& bar = Bar();
+    bar.ApplyLook(look);
+    bar.ShowModal(params);
+  };
+  services.chooseMemoFile = ChooseMemoFile;
+  services.showMemoFile = [this](const std::string& path) { ShowMemoFile(MemoViewer(), path); };
+  services.showAbout = [this] { About().exec(); };
+  return services;
+}
+
+}  // namespace zolt
