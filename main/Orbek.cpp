@@ -561,6 +561,18 @@ void TForm1::Memo1Click() {
   services_.showMemoFile(*path);
 }
 
+void TForm1::RunWithTimerPaused(const std::function<void()>& window) {
+  // The idle countdown and the clock pause while the window is open, whatever ends it.
+  Timer1->stop();
+  struct Restart {
+    TForm1* form;
+    ~Restart() {
+      if (!form->destroyed_) form->Timer1->start();
+    }
+  } restart{this};
+  window();
+}
+
 void TForm1::Setup1Click() {
   if (services_.runSettingsDialog) {
     services_.runSettingsDialog();
@@ -570,14 +582,15 @@ void TForm1::Setup1Click() {
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {
-    services_.runLanDialog();
+    RunWithTimerPaused(services_.runLanDialog);
   } else {
     ShowMessage(Sjis("LAN対応の設定は準備中です"));
   }
 }
 void TForm1::AGD1Click() {
+  if (!settings.Operate) return;
   if (services_.showAgdBoard) {
-    services_.showAgdBoard();
+    RunWithTimerPaused(services_.showAgdBoard);
   } else {
     ShowMessage(Sjis("AGD表示は準備中です"));
   }

@@ -155,6 +155,7 @@ class TForm1 : public QWidget {
  private:
   void CreateControls();
   void FocusWindowChanged(QWindow* window);
+  void RunWithTimerPaused(const std::function<void()>& window);
   void ShowMainWindowInFront();
 
   MainWindowServices services_;

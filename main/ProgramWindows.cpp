@@ -3,13 +3,18 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QToolButton>
 
 #include "bar/Picload.h"
 #include "bar/movebar.h"
+#include "core/settings_file.h"
 #include "idlemon/idlemon.h"
+#include "lan/Agddisp.h"
+#include "lan/Lanset.h"
 #include "main/Aboutzol.h"
 #include "main/Reiseki.h"
 #include "memo/Memdsp.h"
@@ -64,6 +69,8 @@ void ProgramWindows::CreateOtherWindows() {
   About();
   PatternChooser();
   ReturnTime();
+  LanDialog();
+  Board();
 }
 
 TForm2& ProgramWindows::Bar() {
@@ -96,6 +103,38 @@ TBtnBottomDlg1& ProgramWindows::ReturnTime() {
   return *returnTime_;
 }
 
+TTabbedNotebookDlg1& ProgramWindows::LanDialog() {
+  if (!lanDialog_) {
+    LanDialogServices services;
+    services.settings = [this]() -> Settings& { return MainWindow().settings; };
+    services.destinations = [this] {
+      std::vector<std::string> items;
+      for (int i = 0; i < MainWindow().OrbekBox1->count(); ++i) {
+        items.push_back(SjisFromQString(MainWindow().OrbekBox1->itemText(i)));
+      }
+      return items;
+    };
+    services.enableAgdButton = [this](bool enabled) { MainWindow().AGD1->setEnabled(enabled); };
+    services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
+      return ReturnTime().AskReturnTime(hour, minute) == QDialog::Accepted;
+    };
+    lanDialog_ = std::make_unique<TTabbedNotebookDlg1>(std::move(services));
+  }
+  return *lanDialog_;
+}
+
+TForm3& ProgramWindows::Board() {
+  if (!board_) {
+    BoardServices services;
+    services.readPosition = [] { return ReadAgdPosition(ProgramDir()); };
+    services.writePosition = [](const AgdPosition& position) {
+      WriteAgdPosition(ProgramDir(), position);
+    };
+    board_ = std::make_unique<TForm3>(std::move(services));
+  }
+  return *board_;
+}
+
 MainWindowServices ProgramWindows::DesktopServices() {
   MainWindowServices services;
   services.idlemon.setStartDelay = [](int16_t delay) { SETSTTDELAY(delay); };
@@ -116,6 +155,8 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(MemoViewer(), path); };
   services.showAbout = [this] { About().exec(); };
+  services.runLanDialog = [this] { LanDialog().LAN1Click(); };
+  services.showAgdBoard = [this] { Board().ShowBoard(MainWindow().settings.FollowMeFile); };
   return services;
 }
 

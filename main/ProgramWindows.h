@@ -15,7 +15,9 @@ class TBtnBottomDlg;
 class TBtnBottomDlg1;
 class TBtnRightDlg;
 class TForm2;
+class TForm3;
 class TPasswordDlg;
+class TTabbedNotebookDlg1;
 
 // The bar's view of the password prompt.
 BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog);
@@ -38,6 +40,8 @@ class ProgramWindows {
   TAboutBox& About();
   TBtnRightDlg& PatternChooser();
   TBtnBottomDlg1& ReturnTime();
+  TTabbedNotebookDlg1& LanDialog();
+  TForm3& Board();
 
  private:
   MainWindowServices DesktopServices();
@@ -50,6 +54,8 @@ class ProgramWindows {
   std::unique_ptr<TAboutBox> about_;
   std::unique_ptr<TBtnRightDlg> patternChooser_;
   std::unique_ptr<TBtnBottomDlg1> returnTime_;
+  std::unique_ptr<TTabbedNotebookDlg1> lanDialog_;
+  std::unique_ptr<TForm3> board_;
 };
 
 }  // namespace zolt

@@ -1,0 +1,273 @@
+#include "lan/Agddisp.h"
+
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+
+#include "lan/presence_list.h"
+#include "platform/UiText.h"
+#include "platform/clock.h"
+#include "platform/sjis.h"
+#include "ui_Agddisp.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kColumnWidths[] = {88, 138, 78};
+constexpr int kRowHeight = 20;
+constexpr int kTextInset = 2;
+// The opening read and each re-read are waited for this long before the board goes on
+// and takes the lines when they come.
+constexpr int kQuickReadMs = 100;
+constexpr int kReadPollMs = 20;
+constexpr int kMinClientHeight = 100;
+
+const QColor kLampLit(255, 0, 0);
+const QColor kLampDark(128, 128, 128);
+const QColor kGridColor(192, 192, 192);
+const QColor kPresentColor(0, 128, 0);
+const QColor kLeftColor(0, 0, 128);
+const QColor kOverdueColor(255, 0, 0);
+
+QFont BoardFont(int pixels) {
+  QFont font(QString::fromUtf8("ＭＳ ゴシック"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+std::string CellOf(const BoardRow& row, int column) {
+  switch (column) {
+    case 0:
+      return row.handle;
+    case 1:
+      return row.status;
+    default:
+      return row.returnTime;
+  }
+}
+
+// Data row n of the board is row n - 1 of the table.
+class BoardCellDelegate : public QStyledItemDelegate {
+ public:
+  BoardCellDelegate(TForm3* board) : QStyledItemDelegate(board), board_(board) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    board_->AgdGrid1DrawCell(*painter, index.column(), index.row() + 1, option.rect);
+  }
+
+ private:
+  TForm3* board_;
+};
+
+// The title row stays in place while the data rows scroll; its cells are painted like the
+// others.
+class BoardTitleRow : public QHeaderView {
+ public:
+  BoardTitleRow(TForm3* board) : QHeaderView(Qt::Horizontal), board_(board) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    board_->AgdGrid1DrawCell(*painter, logicalIndex, 0, rect);
+  }
+  QSize sizeHint() const override { return {QHeaderView::sizeHint().width(), kRowHeight}; }
+
+ private:
+  TForm3* board_;
+};
+
+}  // namespace
+
+TForm3::TForm3(BoardServices services, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TForm3>()), services_(std::move(services)) {
+  ui_->setupUi(this);
+  AgdGrid1 = ui_->AgdGrid1;
+  BitBtn1 = ui_->BitBtn1;
+  Refresh1 = ui_->Refresh1;
+  AGDTimer1 = new QTimer(this);
+  AGDTimer1->setInterval(kLitMs);
+  readPoll_ = new QTimer(this);
+  readPoll_->setInterval(kReadPollMs);
+
+  setWindowTitle(QStringLiteral("AGD"));
+  // A sizeable window with the usual title-bar buttons.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setFont(BoardFont(17));
+  QPalette black = palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  setPalette(black);
+
+  AgdGrid1->setHorizontalHeader(new BoardTitleRow(this));
+  AgdGrid1->setItemDelegate(new BoardCellDelegate(this));
+  AgdGrid1->setFont(BoardFont(15));
+  AgdGrid1->verticalHeader()->hide();
+  AgdGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  AgdGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  AgdGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  QHeaderView* title = AgdGrid1->horizontalHeader();
+  title->setSectionResizeMode(QHeaderView::Fixed);
+  title->setMinimumSectionSize(1);
+  title->setFixedHeight(kRowHeight);
+  for (int column = 0; column < 3; ++column) {
+    AgdGrid1->setColumnWidth(column, kColumnWidths[column]);
+  }
+  QPalette grid = AgdGrid1->palette();
+  grid.setColor(QPalette::Base, kGridColor);
+  AgdGrid1->setPalette(grid);
+  AgdGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  AgdGrid1->setFocusPolicy(Qt::NoFocus);
+
+  Refresh1->installEventFilter(this);
+  SetLamp(kLampDark);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(AGDTimer1, &QTimer::timeout, this, [this] { AGDTimer1Timer(); });
+  connect(readPoll_, &QTimer::timeout, this, [this] {
+    if (CollectRead()) readPoll_->stop();
+  });
+  FormCreate();
+}
+
+TForm3::~TForm3() {
+  FormDestroy();
+}
+
+void TForm3::FormCreate() {
+  const AgdPosition position = services_.readPosition ? services_.readPosition() : AgdPosition{};
+  move(position.Left, position.Top);
+  resize(width(), std::max(kMinClientHeight, position.Height - kFrameAllowance));
+  rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
+}
+
+void TForm3::FormDestroy() {
+  if (!services_.writePosition) return;
+  try {
+    services_.writePosition({int32_t(y()), int32_t(x()), int32_t(height() + kFrameAllowance)});
+  } catch (...) {
+    // At program end there is nobody left to tell; the old place stays.
+  }
+}
+
+void TForm3::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TForm3::FormResize() {
+  const int buttonTop = height() - 10 - BitBtn1->height();
+  BitBtn1->move(BitBtn1->x(), buttonTop);
+  Refresh1->move(Refresh1->x(), buttonTop + 10);
+  AgdGrid1->resize(AgdGrid1->width(), std::max(0, buttonTop - 20));
+}
+
+void TForm3::ShowBoard(const std::string& followMeFile) {
+  BoardFile = CutBytes(followMeFile, kMaxLineBytes);
+  RefreshBoard();
+  AGDTimer1->setInterval(kLitMs);
+  AGDTimer1->start();
+  BitBtn1->setFocus();
+  exec();
+  AGDTimer1->stop();
+}
+
+void TForm3::SetLamp(const QColor& color) {
+  lampColor_ = color;
+  Refresh1->repaint();
+}
+
+void TForm3::RefreshBoard() {
+  SetLamp(kLampLit);
+  // A re-read never overlaps the one before: a share that has not answered yet keeps the
+  // board on its last lines, lamp lit, until it does.
+  if (!read_.Pending()) {
+    read_.Start(
+        [path = BoardFile]() -> std::optional<TextLines> { return ReadPresenceLinesNow(path); });
+  }
+  if (read_.WaitFor(kQuickReadMs)) {
+    CollectRead();
+  } else {
+    readPoll_->start();
+  }
+}
+
+bool TForm3::CollectRead() {
+  std::optional<std::optional<TextLines>> read = read_.Take();
+  if (!read) return false;
+  // A failed read keeps the lines of the last one, without a word.
+  if (*read) {
+    BoardLines = std::move(**read);
+    FillBoard();
+  }
+  return true;
+}
+
+void TForm3::FillBoard() {
+  for (int row = 1; row <= kDataRows; ++row) {
+    const std::size_t line = std::size_t(row - 1);
+    // Rows below the last line are emptied: they would show people no longer in the file.
+    rows_[std::size_t(row)] =
+        line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
+  }
+  AgdGrid1->viewport()->update();
+}
+
+void TForm3::AGDTimer1Timer() {
+  if (AGDTimer1->interval() == kDarkMs) {
+    RefreshBoard();
+    AGDTimer1->setInterval(kLitMs);
+    return;
+  }
+  if (read_.Pending()) return;  // lit until the read is back
+  SetLamp(kLampDark);
+  AGDTimer1->setInterval(kDarkMs);
+}
+
+void TForm3::AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect) {
+  if (row < 0 || row > kDataRows) return;
+  const BoardRow& cells = rows_[std::size_t(row)];
+  QColor background = row == 0 ? palette().color(QPalette::Button) : kGridColor;
+  QColor text = Qt::black;
+  switch (RowLookOf(row, cells)) {
+    case RowLook::Present:
+      background = kPresentColor;
+      text = Qt::white;
+      break;
+    case RowLook::Left:
+      background = kLeftColor;
+      text = Qt::white;
+      break;
+    case RowLook::Listed:
+      background = Qt::white;
+      break;
+    case RowLook::Grid:
+      break;
+  }
+  if (row != 0 && column == 2 && IsOverdue(cells.returnTime, Now())) text = kOverdueColor;
+  painter.save();
+  painter.setClipRect(rect);
+  painter.fillRect(rect, background);
+  painter.setPen(text);
+  painter.setFont(AgdGrid1->font());
+  const QRect inner = rect.adjusted(kTextInset, kTextInset, 0, 0);
+  painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QStringFromSjis(CellOf(cells, column)));
+  painter.restore();
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Refresh1 && event->type() == QEvent::Paint) {
+    QPainter painter(Refresh1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::black);
+    painter.setBrush(lampColor_);
+    painter.drawEllipse(QRectF(Refresh1->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace zolt

@@ -1,0 +1,67 @@
+#include "lan/agd_board.h"
+
+#include "core/follow_me.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+constexpr int kOverdueMinutes = 12 * 60;
+
+// Hour and minute of a time text (" 9:05", "14:05", "9:5"), or -1.
+int MinuteOfDay(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return -1;
+  auto number = [](std::string_view digits, int& value) {
+    value = 0;
+    int count = 0;
+    for (char c : digits) {
+      if (c == ' ' && count == 0) continue;
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+      if (++count > 2) return false;
+    }
+    return count > 0;
+  };
+  int hour = 0;
+  int minute = 0;
+  if (!number(text.substr(0, colon), hour) || !number(text.substr(colon + 1), minute)) return -1;
+  if (hour > 23 || minute > 59) return -1;
+  return hour * 60 + minute;
+}
+
+}  // namespace
+
+BoardRow SplitBoardLine(std::string_view line) {
+  const std::string shown = CutWholeChars(line, kBoardLineBytes);
+  BoardRow row;
+  std::string_view rest = shown;
+  const std::size_t colon = rest.find(':');
+  if (colon != std::string_view::npos) {
+    row.handle = std::string(rest.substr(0, colon));
+    rest = rest.substr(colon + 1);
+  }
+  const StatusParts parts = SplitStatus(rest);
+  row.status = parts.destination;
+  row.returnTime = parts.returnTime;
+  return row;
+}
+
+RowLook RowLookOf(int row, const BoardRow& cells) {
+  static const std::string present = Sjis("在席");
+  static const std::string left = Sjis("退席");
+  if (cells.status == present) return RowLook::Present;
+  if (cells.status == left) return RowLook::Left;
+  if (row != 0 && !cells.handle.empty()) return RowLook::Listed;
+  return RowLook::Grid;
+}
+
+bool IsOverdue(std::string_view returnTime, const LocalDateTime& now) {
+  const int due = MinuteOfDay(returnTime);
+  if (due < 0) return false;
+  const int since = (now.hour * 60 + now.minute - due + kMinutesPerDay) % kMinutesPerDay;
+  return since < kOverdueMinutes;
+}
+
+}  // namespace zolt

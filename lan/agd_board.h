@@ -1,0 +1,39 @@
+// What the AGD board shows of a presence line, and in which colours, without a window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+
+namespace zolt {
+
+// The board shows at most this many bytes of a line.
+constexpr std::size_t kBoardLineBytes = 40;
+
+struct BoardRow {
+  std::string handle;      // column 0
+  std::string status;      // column 1: destination or status word
+  std::string returnTime;  // column 2
+  bool operator==(const BoardRow&) const = default;
+};
+
+// The first 40 bytes of line, cut before a two-byte character that would not fit whole,
+// split at the first ":" (no handle without one) and then at the return mark.
+BoardRow SplitBoardLine(std::string_view line);
+
+enum class RowLook {
+  Present,  // "在席": white on green
+  Left,     // "退席": white on navy
+  Listed,   // a row with a handle: black on white
+  Grid,     // the title row and rows without a handle: the grid's own colours
+};
+// row 0 is the title row.
+RowLook RowLookOf(int row, const BoardRow& cells);
+
+// A return time that passed within the last 12 hours by now (a time of day only, so one
+// that "passed" longer ago is taken for one still to come, later today or tomorrow). The
+// minute itself counts as passed. False for a text that is not a time.
+bool IsOverdue(std::string_view returnTime, const LocalDateTime& now);
+
+}  // namespace zolt

@@ -1,0 +1,44 @@
+#include "lan/presence_list.h"
+
+#include "lan/background_call.h"
+#include "platform/files.h"
+#include "platform/sjis.h"
+
+namespace zolt {
+
+std::string DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string FollowMeFileIn(std::string_view dir) {
+  std::string file(dir);
+  // A directory typed without its closing "/" would otherwise run into the file name.
+  if (!file.empty() && file.back() != '/') file += '/';
+  file += kFollowMeFileName;
+  return CutBytes(file, kMaxLineBytes);
+}
+
+TextLines HandlesOf(const TextLines& lines) {
+  TextLines handles;
+  for (const std::string& line : lines) {
+    const std::size_t colon = line.find(':');
+    if (colon != std::string::npos) handles.push_back(line.substr(0, colon));
+  }
+  return handles;
+}
+
+std::optional<TextLines> ReadPresenceLinesNow(const std::string& path) {
+  TextLines lines;
+  if (!ReadTextFile(ResolvePath(path), lines)) return std::nullopt;
+  return lines;
+}
+
+std::optional<TextLines> ReadPresenceLines(const std::string& path, int waitMs) {
+  std::optional<std::optional<TextLines>> read =
+      RunBounded<std::optional<TextLines>>([path] { return ReadPresenceLinesNow(path); }, waitMs);
+  if (!read) return std::nullopt;
+  return *read;
+}
+
+}  // namespace zolt

@@ -1,0 +1,45 @@
+// The remote destination change: rewrites another handle's line of the presence file from
+// this PC, under the same lock and replace-by-rename as the own update.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_lines.h"
+
+namespace zolt {
+
+struct ReturnTime {
+  int16_t hour = 0;
+  int16_t minute = 0;
+};
+
+// True when nothing is left of handle without its half-width and full-width spaces.
+bool IsBlankHandle(std::string_view handle);
+
+// handle ":" destination, and "@" with the time text when a return time is given; cut to
+// 255 bytes.
+std::string ComposeRemoteLine(std::string_view handle, std::string_view destination,
+                              const std::optional<ReturnTime>& returnTime);
+
+enum class RemoteChangeOutcome {
+  Written,
+  Failed,    // missing, unreadable, not writable, or busy for longer than the lock wait
+  TimedOut,  // the share did not answer within the wait; the change may still land
+};
+
+struct RemoteChangeResult {
+  RemoteChangeOutcome outcome = RemoteChangeOutcome::Failed;
+  TextLines lines;            // the file's lines as written
+  std::size_t lineIndex = 0;  // the line written
+};
+
+// Replaces the first line of handle (handle directly followed by ":") by line, or appends
+// it, also to a file with no lines. Gives up after waitMs.
+RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
+                                    const std::string& line, int waitMs);
+
+}  // namespace zolt
