@@ -140,6 +140,7 @@ void TForm3::FormCreate() {
   const AgdPosition position = services_.readPosition ? services_.readPosition() : AgdPosition{};
   move(position.Left, position.Top);
   resize(width(), std::max(kMinClientHeight, position.Height - kFrameAllowance));
+  FormResize();  // a hidden window gets its resize event only when shown
   rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
 }
 
@@ -184,8 +185,9 @@ void TForm3::RefreshBoard() {
   // A re-read never overlaps the one before: a share that has not answered yet keeps the
   // board on its last lines, lamp lit, until it does.
   if (!read_.Pending()) {
-    read_.Start(
-        [path = BoardFile]() -> std::optional<TextLines> { return ReadPresenceLinesNow(path); });
+    std::function<std::optional<TextLines>(const std::string&)> read = services_.readPresence;
+    if (!read) read = ReadPresenceLinesNow;
+    read_.Start([read, path = BoardFile] { return read(path); });
   }
   if (read_.WaitFor(kQuickReadMs)) {
     CollectRead();

@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "core/settings_file.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
 
@@ -35,6 +36,8 @@ struct BoardServices {
   // The board's place in ZOLT.INI (section Position), read at creation and written at the end.
   std::function<AgdPosition()> readPosition;
   std::function<void(const AgdPosition&)> writePosition;
+  // Reads the presence file, on the board's reading thread; empty: the file system's own.
+  std::function<std::optional<TextLines>(const std::string& path)> readPresence;
 };
 
 }  // namespace zolt

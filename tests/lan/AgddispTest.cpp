@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "lan/Agddisp.h"
+#include "platform/clock.h"
+#include "platform/sjis.h"
+#include "support/temp_dir.h"
+#include "support/when_shown.h"
+
+namespace zolt {
+namespace {
+
+using test::TempDir;
+
+const QColor kRed(255, 0, 0);
+const QColor kGray(128, 128, 128);
+
+class AgddispTest : public ::testing::Test {
+ protected:
+  AgddispTest() : board_(Services()) {}
+  void SetUp() override {
+    SetClockForTest([] {
+      LocalDateTime t;
+      t.hour = 14;
+      return t;
+    });
+  }
+  void TearDown() override { SetClockForTest({}); }
+
+  BoardServices Services() {
+    BoardServices services;
+    services.readPosition = [this] { return position_; };
+    services.writePosition = [this](const AgdPosition& position) { written_ = position; };
+    return services;
+  }
+
+  // Opens the board as the AGD button does; whileOpen runs once it is up, with the board's
+  // own timer stopped so that the test drives the lamp cycle.
+  void Open(std::function<void()> whileOpen) {
+    test::WhenShown(&board_, [this, whileOpen] {
+      board_.AGDTimer1->stop();
+      whileOpen();
+      board_.BitBtn1->click();
+    });
+    board_.ShowBoard(dir_ / "FOLLOWME.DAT");
+  }
+
+  // The colour at the right end of a data row's cell, where no text reaches (the viewport
+  // begins below the title row).
+  QString Background(const QImage& grid, int column, int row) {
+    const int right[] = {86, 224, 302};
+    return grid.pixelColor(right[column], (row - 1) * 20 + 10).name();
+  }
+  // Whether the cell holds a pixel of about colour (its text, smoothed at the edges).
+  bool HasPixel(const QImage& grid, int column, int row, const QColor& colour) {
+    auto near = [&](const QColor& c) {
+      return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                 std::abs(c.blue() - colour.blue()) <
+             48;
+    };
+    const int left[] = {0, 88, 226};
+    const int widths[] = {88, 138, 78};
+    for (int x = left[column] + 1; x < left[column] + widths[column] - 1; ++x) {
+      for (int y = (row - 1) * 20 + 1; y < row * 20 - 1; ++y) {
+        if (near(grid.pixelColor(x, y))) return true;
+      }
+    }
+    return false;
+  }
+
+  TempDir dir_;
+  AgdPosition position_;
+  std::optional<AgdPosition> written_;
+  TForm3 board_;
+};
+
+TEST_F(AgddispTest, RowsAreColouredByStatusAndOverdueTimesAreRed) {
+  dir_.Write("FollowMe.DAT", "ABC:" + Sjis("在席") + "\r\nDEF:" + Sjis("退席") +
+                                 "\r\nGHI:" + Sjis("休止") + "\r\nJKL:" + Sjis("食堂") +
+                                 "@ 9:05\r\nno colon\r\nMNO:" + Sjis("会議") + "@15:30\r\n");
+  Open([&] {
+    EXPECT_EQ(board_.windowTitle(), "AGD");
+    EXPECT_TRUE(board_.BitBtn1->hasFocus());
+    EXPECT_EQ(board_.Row(4), (BoardRow{"JKL", Sjis("食堂"), " 9:05"}));
+    const QImage grid =
+        board_.AgdGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor green(0, 128, 0), navy(0, 0, 128), silver(192, 192, 192);
+    const QColor white(Qt::white), black(Qt::black);
+    struct Case {
+      int row;
+      QColor background;
+      QColor text;
+    };
+    const Case cases[] = {{1, green, white}, {2, navy, white},   {3, white, black},
+                          {4, white, black}, {5, silver, black}, {6, white, black}};
+    for (const Case& c : cases) {
+      for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(Background(grid, column, c.row), c.background.name()) << c.row << "," << column;
+      }
+      EXPECT_TRUE(HasPixel(grid, 1, c.row, c.text)) << c.row;
+    }
+    EXPECT_EQ(Background(grid, 0, 7), silver.name());
+    // 9:05 has passed by 14:00; 15:30 is still to come.
+    EXPECT_TRUE(HasPixel(grid, 2, 4, kRed));
+    EXPECT_FALSE(HasPixel(grid, 2, 6, kRed));
+    EXPECT_TRUE(HasPixel(grid, 2, 6, black));
+  });
+}
+
+TEST_F(AgddispTest, LampCycleRereadsEveryTenSecondsAndEmptiesRowsBelowTheLastLine) {
+  std::string many;
+  for (int i = 1; i <= 101; ++i) many += "h" + std::to_string(i) + ":x\r\n";
+  dir_.Write("FOLLOWME.DAT", many);
+  Open([&] {
+    EXPECT_EQ(board_.LampColor(), kRed);
+    EXPECT_EQ(board_.AGDTimer1->interval(), TForm3::kLitMs);
+    EXPECT_EQ(board_.Row(100).handle, "h100");  // the 101st line has no row
+    EXPECT_EQ(board_.AgdGrid1->rowCount(), 100);
+
+    board_.AGDTimer1Timer();
+    EXPECT_EQ(board_.LampColor(), kGray);
+    EXPECT_EQ(board_.AGDTimer1->interval(), TForm3::kDarkMs);
+
+    dir_.Write("FOLLOWME.DAT", "a:1\r\nb:2\r\n");
+    board_.AGDTimer1Timer();
+    EXPECT_EQ(board_.LampColor(), kRed);
+    EXPECT_EQ(board_.AGDTimer1->interval(), TForm3::kLitMs);
+    EXPECT_EQ(board_.Row(2).handle, "b");
+    EXPECT_EQ(board_.Row(3), BoardRow{});
+    EXPECT_EQ(board_.Row(100), BoardRow{});
+
+    // A file that is gone keeps the last lines on the board, without a word.
+    std::filesystem::remove(dir_ / "FOLLOWME.DAT");
+    board_.AGDTimer1Timer();
+    board_.AGDTimer1Timer();
+    EXPECT_EQ(board_.Row(2).handle, "b");
+    EXPECT_EQ(board_.LampColor(), kRed);
+    board_.AGDTimer1Timer();
+    EXPECT_EQ(board_.LampColor(), kGray);
+  });
+}
+
+TEST_F(AgddispTest, AShareThatDoesNotAnswerLeavesTheBoardOnItsLastLinesWithTheLampLit) {
+  std::mutex mutex;
+  std::optional<TextLines> answer = TextLines{"a:" + Sjis("在席")};
+  std::atomic<bool> hung{false};
+  BoardServices services = Services();
+  services.readPresence = [&](const std::string&) {
+    while (hung) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::lock_guard lock(mutex);
+    return answer;
+  };
+  TForm3 board(services);
+  test::WhenShown(&board, [&] {
+    board.AGDTimer1->stop();
+    EXPECT_EQ(board.Row(1).handle, "a");
+    board.AGDTimer1Timer();
+    hung = true;
+    {
+      std::lock_guard lock(mutex);
+      answer = TextLines{"b:x"};
+    }
+    const auto start = std::chrono::steady_clock::now();
+    board.AGDTimer1Timer();  // the re-read, which does not come back
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(board.ReadPending());
+    board.AGDTimer1Timer();
+    board.AGDTimer1Timer();
+    EXPECT_EQ(board.LampColor(), kRed);
+    EXPECT_EQ(board.AGDTimer1->interval(), TForm3::kLitMs);
+    EXPECT_EQ(board.Row(1).handle, "a");
+    hung = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
+    EXPECT_EQ(board.Row(1).handle, "b");
+    board.AGDTimer1Timer();
+    EXPECT_EQ(board.LampColor(), kGray);
+    board.BitBtn1->click();
+  });
+  board.ShowBoard("FOLLOWME.DAT");
+}
+
+TEST_F(AgddispTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndLamp) {
+  position_ = {100, 50, 327};
+  auto board = std::make_unique<TForm3>(Services());
+  EXPECT_EQ(board->pos(), QPoint(50, 100));
+  board->show();
+  EXPECT_EQ(board->height(), 300);
+  EXPECT_EQ(board->BitBtn1->y(), 300 - 10 - 25);
+  EXPECT_EQ(board->Refresh1->y(), board->BitBtn1->y() + 10);
+  EXPECT_EQ(board->AgdGrid1->height(), board->BitBtn1->y() - 20);
+
+  board->resize(500, 400);
+  EXPECT_EQ(board->BitBtn1->y(), 365);
+  EXPECT_EQ(board->AgdGrid1->height(), 345);
+  EXPECT_EQ(board->AgdGrid1->width(), 329);  // widths do not follow the window
+  board->move(30, 40);
+  board.reset();
+  ASSERT_TRUE(written_);
+  EXPECT_EQ(*written_, (AgdPosition{40, 30, 427}));
+}
+
+}  // namespace
+}  // namespace zolt

@@ -1,0 +1,129 @@
+#include "lan/remote_change.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "lan/background_call.h"
+#include "lan/presence_list.h"
+#include "platform/sjis.h"
+#include "support/temp_dir.h"
+
+namespace zolt {
+namespace {
+
+using test::TempDir;
+
+TEST(RemoteChange, BlankHandlesAreHalfAndFullWidthSpacesOnly) {
+  EXPECT_TRUE(IsBlankHandle(""));
+  EXPECT_TRUE(IsBlankHandle("   "));
+  EXPECT_TRUE(IsBlankHandle(Sjis("　　")));
+  EXPECT_TRUE(IsBlankHandle(Sjis(" 　 ")));
+  EXPECT_FALSE(IsBlankHandle(Sjis(" 　a")));
+  EXPECT_FALSE(IsBlankHandle("\x81"));
+  EXPECT_FALSE(IsBlankHandle(Sjis("亜")));
+}
+
+TEST(RemoteChange, ComposesHandleDestinationAndReturnTime) {
+  EXPECT_EQ(ComposeRemoteLine("AB", Sjis("食堂"), ReturnTime{14, 5}),
+            "AB:" + Sjis("食堂") + "@14:05");
+  EXPECT_EQ(ComposeRemoteLine("AB", Sjis("食堂"), ReturnTime{9, 0}),
+            "AB:" + Sjis("食堂") + "@ 9:00");
+  EXPECT_EQ(ComposeRemoteLine("AB", "$x", std::nullopt), "AB:$x");
+  EXPECT_EQ(ComposeRemoteLine("AB", std::string(300, 'd'), ReturnTime{1, 1}).size(), 255u);
+}
+
+TEST(RemoteChange, ReplacesTheTargetsLineInPlaceOrAppendsIt) {
+  struct Case {
+    std::string file;
+    std::string expected;
+    std::size_t index;
+  };
+  const std::string line = "AB:" + Sjis("食堂") + "@14:05";
+  const Case cases[] = {
+      // The line of XAB is not the line of AB; the old return time goes.
+      {"XAB:1\r\nAB:old@ 9:00\r\nC:x\r\n", "XAB:1\r\n" + line + "\r\nC:x\r\n", 1},
+      {"XAB:1\r\nABC:2\n", "XAB:1\r\nABC:2\r\n" + line + "\r\n", 2},
+      // An empty file takes the line as its only one.
+      {"", line + "\r\n", 0},
+      {"AB:first\r\nAB:second\r\n", line + "\r\nAB:second\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("FollowMe.DAT", c.file);
+    // Asked for by the name the dialog builds; found without regard to case.
+    const RemoteChangeResult result =
+        ChangeRemoteLine(FollowMeFileIn(dir.Dir()), "AB", line, kShareWaitMs);
+    ASSERT_EQ(result.outcome, RemoteChangeOutcome::Written) << c.file;
+    EXPECT_EQ(dir.Read("FollowMe.DAT"), c.expected) << c.file;
+    EXPECT_EQ(result.lines, SplitTextLines(c.expected));
+    EXPECT_EQ(result.lineIndex, c.index) << c.file;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"FollowMe.DAT"});
+  }
+}
+
+TEST(RemoteChange, MissingFileFailsAndIsNotCreated) {
+  TempDir dir;
+  EXPECT_EQ(ChangeRemoteLine(dir / "FOLLOWME.DAT", "AB", "AB:x", kShareWaitMs).outcome,
+            RemoteChangeOutcome::Failed);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(PresenceList, DirectoryPartAndTheFileNameBuiltFromIt) {
+  EXPECT_EQ(DirectoryPart("/mnt/office/FOLLOWME.DAT"), "/mnt/office/");
+  EXPECT_EQ(DirectoryPart("FollowMe.DAT"), "");
+  EXPECT_EQ(DirectoryPart("/"), "/");
+  EXPECT_EQ(FollowMeFileIn("/mnt/office/"), "/mnt/office/FOLLOWME.DAT");
+  // A directory typed without its closing "/" gets one.
+  EXPECT_EQ(FollowMeFileIn("/mnt/office"), "/mnt/office/FOLLOWME.DAT");
+  EXPECT_EQ(FollowMeFileIn(""), "FOLLOWME.DAT");
+  EXPECT_EQ(FollowMeFileIn("/" + std::string(300, 'd')).size(), 255u);
+}
+
+TEST(PresenceList, HandlesAreTheTextsBeforeTheFirstColon) {
+  EXPECT_EQ(HandlesOf({"SYS:ROSTER #01", "no colon", ":empty", "a:b:c"}),
+            (TextLines{"SYS", "", "a"}));
+}
+
+TEST(PresenceList, ReadsFindTheFileWithoutRegardToCase) {
+  TempDir dir;
+  dir.Write("followme.dat", "a:1\nb:2");
+  EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), (TextLines{"a:1", "b:2"}));
+  EXPECT_EQ(ReadPresenceLines(dir / "other.dat"), std::nullopt);
+}
+
+TEST(BackgroundCall, GivesUpOnWorkThatDoesNotReturnAndDropsItsLateResult) {
+  std::atomic<bool> release{false};
+  std::atomic<bool> finished{false};
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<int> result = RunBounded<int>(
+      [&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        finished = true;
+        return 7;
+      },
+      100);
+  EXPECT_EQ(result, std::nullopt);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  release = true;
+  while (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  BackgroundCall<int> call;
+  std::atomic<bool> go{false};
+  ASSERT_TRUE(call.Start([&] {
+    while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 3;
+  }));
+  EXPECT_TRUE(call.Pending());
+  EXPECT_FALSE(call.Start([] { return 4; }));  // one at a time
+  EXPECT_EQ(call.Take(), std::nullopt);
+  go = true;
+  EXPECT_TRUE(call.WaitFor(5000));
+  EXPECT_EQ(call.Take(), 3);
+  EXPECT_FALSE(call.Pending());
+}
+
+}  // namespace
+}  // namespace zolt
