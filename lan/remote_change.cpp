@@ -21,11 +21,12 @@ std::string ComposeRemoteLine(std::string_view handle, std::string_view destinat
 }
 
 RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
-                                    const std::string& line, int waitMs) {
+                                    const std::string& line, int waitMs, int lockWaitMs) {
   std::optional<RemoteChangeResult> done = RunBounded<RemoteChangeResult>(
-      [path, handle, line] {
+      [path, handle, line, lockWaitMs] {
         PresenceWriteOptions options;
         options.refuseEmptyFile = false;
+        options.lockWaitMs = lockWaitMs;
         RemoteChangeResult result;
         const PresenceWriteResult written =
             WritePresenceLine(path, handle, line, options, &result.lines, &result.lineIndex);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/follow_me.h"
 #include "platform/text_lines.h"
 
 namespace zolt {
@@ -38,8 +39,10 @@ struct RemoteChangeResult {
 };
 
 // Replaces the first line of handle (handle directly followed by ":") by line, or appends
-// it, also to a file with no lines. Gives up after waitMs.
+// it, also to a file with no lines. Waits lockWaitMs for another writer's lock and gives up
+// on the share after waitMs.
 RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
-                                    const std::string& line, int waitMs);
+                                    const std::string& line, int waitMs,
+                                    int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);
 
 }  // namespace zolt

@@ -1,5 +1,6 @@
-// Several processes update their own lines of one presence file at once while a board-like
-// reader keeps reading it: no update is lost, no line lost or doubled, no read torn.
+// Several processes update their own lines of one presence file at once, half of them as the
+// remote destination change of another PC does, while a board-like reader keeps reading it:
+// no update is lost, no line lost or doubled, no read torn.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -26,15 +27,24 @@ constexpr int kWorkers = 8;
 constexpr int kUpdatesEach = 200;
 const std::string kFiller = "SYS:ROSTER #01";
 
-std::string WorkerHandle(int i) {
-  return "W" + std::to_string(i);
+// Odd workers change their lines as remote changes.
+bool IsRemoteWorker(int i) {
+  return i % 2 == 1;
 }
 
-pid_t StartWorker(const std::string& file, const std::string& handle) {
+std::string WorkerHandle(int i) {
+  return (IsRemoteWorker(i) ? "R" : "W") + std::to_string(i);
+}
+
+pid_t StartWorker(const std::string& file, int i) {
   std::string program = ZOLT_BUILD_DIR "/follow_me_worker";
+  std::string handle = WorkerHandle(i);
   std::string count = std::to_string(kUpdatesEach);
-  std::vector<char*> argv = {program.data(), const_cast<char*>(file.c_str()),
-                             const_cast<char*>(handle.c_str()), count.data(), nullptr};
+  std::string remote = "remote";
+  std::vector<char*> argv = {program.data(), const_cast<char*>(file.c_str()), handle.data(),
+                             count.data()};
+  if (IsRemoteWorker(i)) argv.push_back(remote.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
   EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0)
       << program;
@@ -63,13 +73,13 @@ void CheckSnapshot(const std::string& bytes, std::map<std::string, int>& statuse
   statuses = seen;
 }
 
-TEST(FollowMeConcurrency, ProcessesUpdatingTheirOwnLinesLoseNothing) {
+TEST(FollowMeConcurrency, OwnUpdatesAndRemoteChangesFromManyProcessesLoseNothing) {
   TempDir dir;
   dir.Write("FOLLOWME.DAT", kFiller + "\r\n");
   const std::string file = dir / "FOLLOWME.DAT";
 
   std::vector<pid_t> workers;
-  for (int i = 0; i < kWorkers; ++i) workers.push_back(StartWorker(file, WorkerHandle(i)));
+  for (int i = 0; i < kWorkers; ++i) workers.push_back(StartWorker(file, i));
 
   std::map<std::string, int> statuses;
   int lastOwnStatus = -1;

@@ -1,7 +1,8 @@
 // Writes its own presence line many times, as one PC of a busy LAN does, and checks after
 // each write that its line holds what it wrote: another writer working from a stale copy
-// of the file would put an older status back.
-//   follow_me_worker FILE HANDLE COUNT
+// of the file would put an older status back. With "remote" it writes HANDLE's line as the
+// remote destination change of another PC does.
+//   follow_me_worker FILE HANDLE COUNT [remote]
 // Between updates it pauses a few milliseconds: a PC's updates are events, not a tight loop
 // that would take the lock again before any waiter could look.
 // Exit 0 when all went well, 2 when an update failed, 3 when the own line was overwritten.
@@ -15,12 +16,14 @@
 #include <string>
 
 #include "core/follow_me.h"
+#include "lan/remote_change.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT\n");
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "remote")) {
+    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT [remote]\n");
     return 1;
   }
+  const bool remote = argc == 5;
   const std::string file = argv[1];
   const std::string handle = argv[2];
   const int count = std::atoi(argv[3]);
@@ -33,11 +36,16 @@ int main(int argc, char** argv) {
   for (int n = 0; n < count; ++n) {
     const std::string status = std::to_string(n);
     const auto start = std::chrono::steady_clock::now();
-    zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status, options);
+    const bool written =
+        remote ? zolt::ChangeRemoteLine(file, handle,
+                                        zolt::ComposeRemoteLine(handle, status, std::nullopt),
+                                        options.lockWaitMs + 5000, options.lockWaitMs)
+                         .outcome == zolt::RemoteChangeOutcome::Written
+               : zolt::TryUpdateFollowMe(handle, file, status, options) ==
+                     zolt::PresenceWriteResult::Written;
     longest = std::max(longest, std::chrono::steady_clock::now() - start);
-    if (result != zolt::PresenceWriteResult::Written) {
-      std::fprintf(stderr, "%s: update %d failed (%d)\n", handle.c_str(), n,
-                   static_cast<int>(result));
+    if (!written) {
+      std::fprintf(stderr, "%s: update %d failed\n", handle.c_str(), n);
       return 2;
     }
     const std::string readBack = zolt::ReadOwnFollowMe(file, handle);
