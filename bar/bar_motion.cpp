@@ -60,7 +60,9 @@ namespace {
 
 void MoveAxis(int16_t& position, int16_t& step, int areaSize, int panelSize) {
   position = int16_t(position + step);
-  if (position <= 0 || position > areaSize - panelSize) {
+  // Only a move towards an edge turns: a bar that has grown past the far edge (a longer
+  // destination read from the presence file) heads back in instead of turning on the spot.
+  if ((position <= 0 && step < 0) || (position > areaSize - panelSize && step > 0)) {
     step = int16_t(-step);
     position = int16_t(position + step);
   }

@@ -78,6 +78,17 @@ TEST(BarMotion, BouncesAtBothEdgesOfEachAxis) {
   EXPECT_EQ(state.StepY, -1);
 }
 
+TEST(BarMotion, ABarGrownPastTheEdgeHeadsBackIn) {
+  // Panel 50 wide at 180 in an area of 200: its right edge is 30 past the screen's.
+  BarState state;
+  StartMotion(state, 9);
+  state.BarX = 180;
+  state.BarY = 10;
+  for (int move = 0; move < 40; ++move) AdvanceMove(state, 9, 200, 100, 50, 20);
+  EXPECT_EQ(state.BarX, 141);
+  EXPECT_EQ(state.StepX, -1);
+}
+
 TEST(BarMotion, ColonIsClockColourAtCycleEndsAndRedInTheMiddle) {
   BarState state;
   SplitClockColor(state, PackRgb(10, 20, 200));

@@ -55,9 +55,12 @@ using ZoltHome = test::TempDir;
 
 class ZoltProcess {
  public:
-  explicit ZoltProcess(const ZoltHome& home) {
+  // display: the X display to run on (another PC of an office); empty for $DISPLAY.
+  explicit ZoltProcess(const ZoltHome& home, std::string display = "")
+      : xdotool_(display.empty() ? "xdotool " : "DISPLAY=" + display + " xdotool ") {
     pid_ = fork();
     if (pid_ == 0) {
+      if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
       setenv("ZOLT_HOME", home.Dir().c_str(), 1);
       unsetenv("ZOLT_STARTUP_PROBE");
       const char* program = ZOLT_BUILD_DIR "/zolt";
@@ -91,8 +94,8 @@ class ZoltProcess {
 
   // The mapped windows of the process.
   std::vector<std::string> VisibleWindows() const {
-    std::istringstream lines(
-        Shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " 2>/dev/null"));
+    std::istringstream lines(Shell(xdotool_ + "search --all --onlyvisible --pid " +
+                                   std::to_string(pid_) + " 2>/dev/null"));
     std::vector<std::string> windows;
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty()) windows.push_back(line);
@@ -105,7 +108,7 @@ class ZoltProcess {
     std::string window;
     WaitFor(
         [&] {
-          std::istringstream ids(Shell("xdotool search --all --onlyvisible --pid " +
+          std::istringstream ids(Shell(xdotool_ + "search --all --onlyvisible --pid " +
                                        std::to_string(pid_) +
                                        " --name 'Orbek for Windows' 2>/dev/null"));
           std::getline(ids, window);
@@ -117,19 +120,36 @@ class ZoltProcess {
 
   // A mapped window of the process as large as the screen: the bar window.
   bool BarShown() const {
-    std::istringstream screen(Shell("xdotool getdisplaygeometry"));
+    std::istringstream screen(Shell(xdotool_ + "getdisplaygeometry"));
     int width = 0;
     int height = 0;
     screen >> width >> height;
     for (const std::string& window : VisibleWindows()) {
-      const std::string geometry = Shell("xdotool getwindowgeometry " + window);
+      const std::string geometry = Shell(xdotool_ + "getwindowgeometry " + window);
       const std::string size = std::to_string(width) + "x" + std::to_string(height);
       if (geometry.find(size) != std::string::npos) return true;
     }
     return false;
   }
 
+  // A mapped window of the process whose name matches the pattern ("" when none).
+  std::string WindowNamed(const std::string& pattern) const {
+    std::istringstream ids(Shell(xdotool_ + "search --all --onlyvisible --pid " +
+                                 std::to_string(pid_) + " --name '" + pattern + "' 2>/dev/null"));
+    std::string window;
+    std::getline(ids, window);
+    return window;
+  }
+
+  // xdotool with arguments on the process's display.
+  void Xdotool(const std::string& arguments) const {
+    int status = 0;
+    Shell(xdotool_ + arguments + " 2>/dev/null", &status);
+    EXPECT_EQ(status, 0) << "xdotool " << arguments;
+  }
+
  private:
+  std::string xdotool_;
   pid_t pid_ = -1;
   bool exited_ = false;
   int exitStatus_ = -1;
