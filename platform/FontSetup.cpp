@@ -1,8 +1,11 @@
 #include "platform/FontSetup.h"
 
-#include <QFont>
 #include <QFontDatabase>
-#include <QString>
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/sjis.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
 
@@ -18,6 +21,42 @@ void RegisterFontSubstitutions() {
     desktopFamily = QStringLiteral("DejaVu Sans");
   }
   QFont::insertSubstitution(QStringLiteral("System"), desktopFamily);
+}
+
+// Naming the substitute directly gives the same font and spares the font matcher a fallback
+// search for each writing system of a name it does not know, which costs several
+// milliseconds the first time a face is used.
+QString InstalledFace(const QString& face) {
+  const QString substitute = QFont::substitute(face);
+  if (substitute.compare(face, Qt::CaseInsensitive) == 0) return face;
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(face, Qt::CaseInsensitive)) return face;
+  // A family may carry its foundry: "URW Gothic [UKWN]".
+  const auto installed = std::find_if(families.begin(), families.end(), [&](const QString& f) {
+    const qsizetype foundry = f.indexOf(QLatin1String(" ["));
+    return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
+  });
+  return installed != families.end() ? *installed : face;
+}
+
+QFont FontFromSpec(const FontSpec& spec) {
+  QFont font;
+  if (!spec.face.empty()) font.setFamily(InstalledFace(QStringFromSjis(spec.face)));
+  font.setPointSize(spec.size > 0 ? spec.size : 1);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+QFont FontFromSpec(const FontSpec& spec, int pixelSize) {
+  QFont font = FontFromSpec(spec);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+FontSpec FontSpecFromFont(const QFont& font, int32_t color) {
+  return FontSpec{CutWholeChars(SjisFromQString(font.family()), kMaxLineBytes),
+                  int16_t(std::max(font.pointSize(), 1)), color, font.bold(), font.italic()};
 }
 
 }  // namespace zolt
