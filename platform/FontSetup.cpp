@@ -1,6 +1,7 @@
 #include "platform/FontSetup.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
 #include <algorithm>
 
@@ -8,6 +9,15 @@
 #include "platform/text_lines.h"
 
 namespace zolt {
+namespace {
+
+// Installed faces by the names asked for (InstalledFace).
+QHash<QString, QString>& KnownFaces() {
+  static QHash<QString, QString> known;
+  return known;
+}
+
+}  // namespace
 
 void RegisterFontSubstitutions() {
   // The face names the settings file stores, and the installed faces that stand in for them.
@@ -21,22 +31,32 @@ void RegisterFontSubstitutions() {
     desktopFamily = QStringLiteral("DejaVu Sans");
   }
   QFont::insertSubstitution(QStringLiteral("System"), desktopFamily);
+  KnownFaces().clear();  // a face asked for before stands for its substitute now
 }
 
 // Naming the substitute directly gives the same font and spares the font matcher a fallback
 // search for each writing system of a name it does not know, which costs several
 // milliseconds the first time a face is used.
 QString InstalledFace(const QString& face) {
+  // Asked at every showing of the bar, and the list of families is not cheap to make; the
+  // fonts installed do not change while the program runs.
+  QHash<QString, QString>& known = KnownFaces();
+  const auto cached = known.constFind(face);
+  if (cached != known.constEnd()) return *cached;
   const QString substitute = QFont::substitute(face);
   if (substitute.compare(face, Qt::CaseInsensitive) == 0) return face;
   const QStringList families = QFontDatabase::families();
-  if (families.contains(face, Qt::CaseInsensitive)) return face;
-  // A family may carry its foundry: "URW Gothic [UKWN]".
-  const auto installed = std::find_if(families.begin(), families.end(), [&](const QString& f) {
-    const qsizetype foundry = f.indexOf(QLatin1String(" ["));
-    return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
-  });
-  return installed != families.end() ? *installed : face;
+  QString installed = face;
+  if (!families.contains(face, Qt::CaseInsensitive)) {
+    // A family may carry its foundry: "URW Gothic [UKWN]".
+    const auto found = std::find_if(families.begin(), families.end(), [&](const QString& f) {
+      const qsizetype foundry = f.indexOf(QLatin1String(" ["));
+      return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
+    });
+    if (found != families.end()) installed = *found;
+  }
+  known.insert(face, installed);
+  return installed;
 }
 
 QFont FontFromSpec(const FontSpec& spec) {
