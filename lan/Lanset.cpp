@@ -29,7 +29,6 @@ namespace {
 constexpr int kRemotePage = 1;
 // Help context of each page.
 constexpr int kHelpContexts[] = {9000, 9000};
-constexpr std::size_t kHandleBytes = 8;
 constexpr int kComboItemHeight = 18;
 
 const std::string& NoFileQuestion() {
@@ -169,7 +168,7 @@ void TTabbedNotebookDlg1::LAN1Click() {
   Settings& settings = services_.settings();
   settings.Operate = LanOperate1->isChecked();
   settings.FollowMeFile = FollowMeFileIn(EditText(FollowMeEdit1));
-  settings.HandleName = CutBytes(EditText(LanHdlEdit1), kHandleBytes);
+  settings.HandleName = CutBytes(EditText(LanHdlEdit1), kMaxHandleBytes);
   if (services_.enableAgdButton) services_.enableAgdButton(settings.Operate);
 }
 
