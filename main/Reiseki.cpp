@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 
@@ -16,6 +17,7 @@ namespace {}  // namespace
 TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(UiText("戻席時刻設定"));
+  TellTitleBarButtons(this);
   QFont font(QStringLiteral("System"));
   font.setPixelSize(13);
   setFont(font);

@@ -18,6 +18,7 @@
 
 #include "memo/memo_file.h"
 #include "platform/Cursor.h"
+#include "platform/TitleBar.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/regional.h"
@@ -44,6 +45,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
   static const QString caption = QString::fromUtf8("パスワード＆メモ");
   setWindowTitle(caption);
+  TellTitleBarButtons(this);
   setObjectName("PasswordDlg");
 
   Label1 = new QLabel("Enter password:", this);
