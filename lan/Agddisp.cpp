@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "lan/presence_list.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
@@ -97,6 +98,7 @@ TForm3::TForm3(BoardServices services, QWidget* parent)
   // A sizeable window with the usual title-bar buttons.
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  TellTitleBarButtons(this);
   setFont(BoardFont(17));
   QPalette black = palette();
   black.setColor(QPalette::WindowText, Qt::black);
@@ -137,9 +139,11 @@ TForm3::~TForm3() {
 }
 
 void TForm3::FormCreate() {
-  const AgdPosition position = services_.readPosition ? services_.readPosition() : AgdPosition{};
-  move(position.Left, position.Top);
-  resize(width(), std::max(kMinClientHeight, position.Height - kFrameAllowance));
+  if (services_.readPosition) {
+    const AgdPosition position = services_.readPosition();
+    move(position.Left, position.Top);
+    resize(width(), std::max(kMinClientHeight, position.Height - kFrameAllowance));
+  }
   FormResize();  // a hidden window gets its resize event only when shown
   rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
 }

@@ -16,6 +16,7 @@
 #include "lan/remote_change.h"
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxQt.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -108,6 +109,7 @@ TTabbedNotebookDlg1::TTabbedNotebookDlg1(LanDialogServices services, QWidget* pa
   setWindowTitle(UiText("ＬＡＮ対応の設定"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
+  TellTitleBarButtons(this);
   QFont font(QStringLiteral("System"));
   font.setPixelSize(13);
   setFont(font);

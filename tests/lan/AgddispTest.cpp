@@ -81,7 +81,7 @@ class AgddispTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  AgdPosition position_;
+  AgdPosition position_{20, 20, 478};
   std::optional<AgdPosition> written_;
   TForm3 board_;
 };

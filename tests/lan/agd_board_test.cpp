@@ -67,13 +67,19 @@ TEST(AgdBoard, ReturnTimePassedWithinTwelveHoursIsOverdue) {
     bool overdue;
   };
   const Case cases[] = {
-      {" 9:05", at(14, 0), true},  {"14:00", at(14, 0), true},   // the minute has come
-      {"14:01", at(14, 0), false},                               // still to come
-      {" 2:01", at(14, 0), true},  {" 2:00", at(14, 0), false},  // twelve hours ago or more: taken
-                                                                 // as tomorrow's
-      {" 1:59", at(14, 0), false}, {"23:30", at(1, 0), true},    // over midnight
-      {" 1:30", at(23, 0), false}, {"", at(14, 0), false},       {"ab", at(14, 0), false},
-      {"25:00", at(14, 0), false}, {"12:345", at(14, 0), false},
+      {" 9:05", at(14, 0), true},
+      {"14:00", at(14, 0), true},   // the minute has come
+      {"14:01", at(14, 0), false},  // still to come
+      {" 2:01", at(14, 0), true},
+      {" 2:00", at(14, 0), false},  // twelve hours ago or more: taken
+                                    // as tomorrow's
+      {" 1:59", at(14, 0), false},
+      {"23:30", at(1, 0), true},  // over midnight
+      {" 1:30", at(23, 0), false},
+      {"", at(14, 0), false},
+      {"ab", at(14, 0), false},
+      {"25:00", at(14, 0), false},
+      {"12:345", at(14, 0), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsOverdue(c.returnTime, c.now), c.overdue)

@@ -523,6 +523,26 @@ TEST_F(OrbekTest, AgdButtonFollowsOperate) {
   EXPECT_TRUE(f.AGD1->isEnabled());
 }
 
+TEST_F(OrbekTest, LanDialogAndBoardPauseTheTimerAndTheBoardNeedsLanOperation) {
+  std::vector<std::string> opened;
+  MainWindowServices services = recorder.Services();
+  services.runLanDialog = [&] {
+    opened.push_back(form->Timer1->isActive() ? "lan, timer on" : "lan");
+  };
+  services.showAgdBoard = [&] {
+    opened.push_back(form->Timer1->isActive() ? "board, timer on" : "board");
+    throw ZoltError("the board failed");  // the timer runs again all the same
+  };
+  form = std::make_unique<TForm1>(services);
+  form->AGD1Click();
+  EXPECT_TRUE(opened.empty());  // LAN operation is off
+  form->LAN1Click();
+  form->settings.Operate = true;
+  EXPECT_THROW(form->AGD1Click(), ZoltError);
+  EXPECT_EQ(opened, (std::vector<std::string>{"lan", "board"}));
+  EXPECT_TRUE(form->Timer1->isActive());
+}
+
 }  // namespace
 }  // namespace zolt
 
