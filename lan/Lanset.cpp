@@ -118,6 +118,9 @@ TTabbedNotebookDlg1::TTabbedNotebookDlg1(LanDialogServices services, QWidget* pa
   SetNote1->tabBar()->setFont(tabFont);
   for (QComboBox* box : {AGDBox1, LanHdlBox1, RemoteObBox1}) {
     box->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what counts: completing "AB" to the listed "ABC" would change
+    // another user's line.
+    box->setCompleter(nullptr);
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }")
                            .arg(kComboItemHeight));
   }

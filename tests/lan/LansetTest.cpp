@@ -202,7 +202,8 @@ TEST_F(LansetTest, ChoosingAnExistingFileLoadsItAndNoCreatesNothing) {
 }
 
 TEST_F(LansetTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
-  const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nme:" + Sjis("在席") + "\r\n";
+  // Lines of handles that AB is a part of, and one that begins with it.
+  const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nABC:2\r\nme:" + Sjis("在席") + "\r\n";
   share_.Write("FOLLOWME.DAT", start);
   settings_.Operate = true;
   settings_.HandleName = "me";
@@ -243,14 +244,14 @@ TEST_F(LansetTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
     }
     EXPECT_EQ(returnTimeAsked_, 2);
     EXPECT_EQ(SjisFromQString(dialog_.AGDBox1->currentText()), appended);
-    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 3);
+    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
 
     // Untick the return time, choose another destination: the line is replaced in place.
     QTest::mouseClick(dialog_.Reiseki1, Qt::LeftButton);
     Retype(dialog_.RemoteObBox1->lineEdit(), QString::fromUtf8("$ただいま瞑想中"));
     QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
     EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start + replaced + "\r\n");
-    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 3);
+    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
 
     // A directory that does not hold the file: the change cannot be made.
     ClickTab(0);
