@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/file_lock.h"
 #include "lan/background_call.h"
 #include "lan/presence_list.h"
 #include "platform/sjis.h"
@@ -69,6 +70,26 @@ TEST(RemoteChange, MissingFileFailsAndIsNotCreated) {
   EXPECT_EQ(ChangeRemoteLine(dir / "FOLLOWME.DAT", "AB", "AB:x", kShareWaitMs).outcome,
             RemoteChangeOutcome::Failed);
   EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST(RemoteChange, ALockHeldTooLongFailsAndAShareThatDoesNotAnswerIsGivenUpOn) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "AB:old\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  {
+    // Another writer holds the lock for the whole wait.
+    FileLock held(LockPathFor(file));
+    ASSERT_TRUE(held.held());
+    EXPECT_EQ(ChangeRemoteLine(file, "AB", "AB:new", kShareWaitMs, 200).outcome,
+              RemoteChangeOutcome::Failed);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ChangeRemoteLine(file, "AB", "AB:new", 100, 1000).outcome,
+              RemoteChangeOutcome::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    // The abandoned change waits on; it gives up before the lock is let go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  }
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
 }
 
 TEST(PresenceList, DirectoryPartAndTheFileNameBuiltFromIt) {
