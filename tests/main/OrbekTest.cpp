@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -381,6 +384,58 @@ TEST_F(OrbekTest, TypedDestinationIsWhatStartUses) {
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("会議室"));
   EXPECT_EQ(recorder.returnTimeAsks, 0);
+}
+
+// Typed text: ASCII as key clicks, other text committed by the input method, as on a desktop.
+void TypeInto(QWidget* widget, const QString& text) {
+  for (QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClicks(widget, QString(c));
+    } else {
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(c));
+      QCoreApplication::sendEvent(widget, &commit);
+    }
+  }
+}
+
+// The boxes take what is typed as it is: no completion from the list, no change of case.
+TEST_F(OrbekTest, TypedPhrasesAreUsedAsTypedNotCompletedFromTheList) {
+  dir.Write("ZOLT.DAT",
+            "[Header]\r\n[Orbek]\r\n" + Sjis("食堂") + "\r\ndest\r\n[Footer]\r\n[Saver]\r\n");
+  TForm1& f = Create();
+  f.show();
+  const struct {
+    const char* typed;
+    bool enter;
+  } cases[] = {{"食", false}, {"DEST", true}, {"de", true}};
+  for (const auto& c : cases) {
+    f.OrbekBox1->lineEdit()->clear();
+    f.OrbekBox1->setFocus();
+    TypeInto(f.OrbekBox1->lineEdit(), QString::fromUtf8(c.typed));
+    if (c.enter) QTest::keyClick(f.OrbekBox1->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(f.Start1, Qt::LeftButton);
+    ASSERT_FALSE(recorder.bars.empty()) << c.typed;
+    EXPECT_EQ(recorder.bars.back().DestText, Sjis(c.typed)) << c.typed;
+  }
+}
+
+// Phrases nobody edited are written back with their bytes, even where Unicode has no round
+// trip for them: a line cut at 255 bytes inside a character, an NEC-selected IBM extension
+// character (ED40, which Unicode would bring back as FA5C).
+TEST_F(OrbekTest, UneditedPhrasesKeepTheirBytesThroughLoadAndSave) {
+  const std::string cutInsideACharacter = std::string(254, 'a') + "\x88";
+  const std::string file = "[Header]\r\n" + cutInsideACharacter + "\r\n[Orbek]\r\n\xED\x40\r\n" +
+                           Sjis("食堂") + "\r\n[Footer]\r\n[Saver]\r\n";
+  dir.Write("ZOLT.DAT", file);
+  TForm1& f = Create();
+  f.OrbekBox1->setCurrentIndex(0);
+  f.Start1Click();
+  ASSERT_EQ(recorder.bars.size(), 1u);
+  EXPECT_EQ(recorder.bars[0].HeaderText, cutInsideACharacter);
+  EXPECT_EQ(recorder.bars[0].DestText, "\xED\x40");
+  f.QueryEndSession();
+  EXPECT_EQ(dir.Read("ZOLT.DAT"), file);
 }
 
 TEST_F(OrbekTest, BreakModeZeroEndsTheProgramAfterTheBar) {
