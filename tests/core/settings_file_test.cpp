@@ -303,6 +303,33 @@ TEST_F(SettingsFileTest, StoredPasswordIsUnscrambledWithItsKeyAndCut) {
        "abcdefgh"},
       {"plain cut to 8", "Scramble=0\r\nPWstr=123456789", "12345678"},
       {"Kvel ignored when plain", "PWstr=plain\r\n[Misc]\r\nKvel=3", "plain"},
+      // Stored texts of files already in use: the offset table must never change.
+      {"file of key 3",
+       "Scramble=1\r\nPWstr=\xBA"
+       "H"
+       "\xCE"
+       "~"
+       "\xB0"
+       "W"
+       "\xD7"
+       "b\r\n[Misc]\r\nKvel=3",
+       "zolt"},
+      {"file of key 12, the table wraps",
+       "Scramble=1\r\nPWstr=mA\xAB"
+       "c"
+       "\xBA"
+       "A"
+       "\xCF"
+       "r"
+       "\xAD"
+       "L"
+       "\xD3"
+       "`"
+       "\xC0"
+       "kD"
+       "\xA9"
+       "\r\n[Misc]\r\nKvel=12",
+       "Pass1234"},
   };
   for (const auto& c : cases) {
     dir_.Write("ZOLT.INI", "[PassWord]\r\n" + c.ini + "\r\n");
