@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,11 +30,13 @@
 #include "platform/regional.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
+#include "support/typing.h"
 
 namespace zolt {
 namespace {
 
 using test::TempDir;
+using test::TypeInto;
 
 struct Recorder {
   std::deque<int16_t> counters;  // what DECSVCTR returns, one per call
@@ -384,19 +385,6 @@ TEST_F(OrbekTest, TypedDestinationIsWhatStartUses) {
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("会議室"));
   EXPECT_EQ(recorder.returnTimeAsks, 0);
-}
-
-// Typed text: ASCII as key clicks, other text committed by the input method, as on a desktop.
-void TypeInto(QWidget* widget, const QString& text) {
-  for (QChar c : text) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClicks(widget, QString(c));
-    } else {
-      QInputMethodEvent commit;
-      commit.setCommitString(QString(c));
-      QCoreApplication::sendEvent(widget, &commit);
-    }
-  }
 }
 
 // The boxes take what is typed as it is: no completion from the list, no change of case.
