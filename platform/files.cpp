@@ -299,8 +299,17 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
-  int fd = open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking open and regular files only: a FIFO or device in the file's place must not
+  // hang the program (an open for writing waits for a reader of a FIFO).
+  int fd =
+      open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
   bool ok = WriteAll(fd, bytes);
   return close(fd) == 0 && ok;
 }

@@ -45,6 +45,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes,
 // Temporary file in the same directory, then rename over path; an existing file keeps its
 // permissions, a new one gets newFileMode. False on any failure, the old file whole.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644);
+// Appends to a regular file, creating it when missing; anything else in its place (a FIFO, a
+// device) is refused at once. False on any failure.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // The file-system name of a Shift-JIS path (UTF-8), and back.
