@@ -1,14 +1,17 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zolt {
 namespace {
@@ -124,6 +127,81 @@ TEST(Files, ReadWholeFileLimitsAndRefusesWhatIsNoFile) {
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(ReadWholeFile(dir / "fifo", bytes));  // returns instead of waiting for a writer
   EXPECT_EQ(bytes, "old");
+}
+
+// Whether a read got the whole file: what may be replaced and what must be kept.
+TEST(Files, ReadFileUpToTellsWholeMissingFailedAndPartial) {
+  test::TempDir dir;
+  Touch(dir / "ten", std::string(10, 't'));
+  const struct {
+    std::string path;
+    std::size_t maxBytes;
+    FileRead expected;
+  } cases[] = {
+      {dir / "ten", 10, FileRead::Whole},           {dir / "ten", 11, FileRead::Whole},
+      {dir / "ten", 9, FileRead::Partial},          {dir / "missing", 10, FileRead::Missing},
+      {dir / "no/such/dir", 10, FileRead::Missing}, {dir.Dir(), 10, FileRead::Failed},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(ReadFileUpTo(c.path, bytes, c.maxBytes), c.expected) << c.path << " " << c.maxBytes;
+    EXPECT_EQ(ProbeFileUpTo(c.path, c.maxBytes), c.expected) << c.path << " " << c.maxBytes;
+  }
+  std::string bytes;
+  ReadFileUpTo(dir / "ten", bytes, 9);
+  EXPECT_EQ(bytes, std::string(9, 't'));
+}
+
+// The rename needs only the directory; a read-only file is refused all the same (0444: for
+// root too), and one its user may not write (as an ordinary user).
+TEST(Files, ReplaceRefusesAReadOnlyFile) {
+  test::TempDir dir;
+  const std::string path = dir / "ZOLT.INI";
+  Touch(path, "kept");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(ReplaceFile(path, "new"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_EQ(ModeOf(path), 0444u);
+
+  EXPECT_EQ(test::InChildAsOrdinaryUser([] {
+              char pattern[] = "/tmp/zolt-test-XXXXXX";
+              if (!mkdtemp(pattern)) return 1;
+              const std::string file = std::string(pattern) + "/ZOLT.INI";
+              Touch(file, "kept");
+              // Writable by the group only: the owner may not write it.
+              const bool refused = chmod(file.c_str(), 0464) == 0 && !ReplaceFile(file, "new");
+              std::string kept;
+              const bool unchanged = ReadWholeFile(file, kept) && kept == "kept";
+              unlink(file.c_str());
+              rmdir(pattern);
+              return refused && unchanged ? 0 : 2;
+            }),
+            0);
+}
+
+// Temporary files of saves killed midway are ours by name and owner; the next save removes
+// those old enough that no save can still be writing them.
+TEST(Files, ReplaceRemovesStaleTemporaryFilesOfEarlierSaves) {
+  test::TempDir dir;
+  const std::string path = dir / "ZOLT.DAT";
+  const std::string stale = dir / ".ZOLT.DAT.zolt-save-aB3xYz";
+  const std::string running = dir / ".ZOLT.DAT.zolt-save-Qw9rT1";  // a save of this moment
+  const std::string otherFile = dir / ".ZOLT.INI.zolt-save-aB3xYz";
+  const std::string notOurs = dir / ".ZOLT.DAT.keep";
+  for (const std::string& name : {stale, running, otherFile, notOurs}) Touch(name);
+  const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  for (const std::string& name : {stale, otherFile, notOurs})
+    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), old, 0), 0);
+
+  ASSERT_TRUE(ReplaceFile(path, "phrases"));
+  EXPECT_FALSE(FileExists(stale));
+  EXPECT_TRUE(FileExists(running));
+  EXPECT_TRUE(FileExists(otherFile));  // another file's: removed by that file's next save
+  EXPECT_TRUE(FileExists(notOurs));
+  EXPECT_EQ(ListFiles(dir.Dir(), ".ZOLT.DAT.zolt-save-*"),
+            std::vector<std::string>{".ZOLT.DAT.zolt-save-Qw9rT1"});
 }
 
 TEST(Files, AppendCreatesThenAppends) {
