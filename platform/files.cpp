@@ -387,12 +387,78 @@ bool AppendToFile(const std::string& path, const std::string& bytes) {
   return close(fd) == 0 && ok;
 }
 
+namespace {
+
+// A path is kept as the file system gives it: a byte of a name that has no CP932 character
+// (a "ë" of a home directory, a name that is no UTF-8) travels inside the Shift-JIS form as
+// one character of the user-defined area, lead 0xF0 or 0xF1 and trail 0x80..0xBF, and
+// NativePath gives the byte back. Paths are not texts that are stored or measured as CP932:
+// only their round trip matters.
+constexpr bool IsPathByteEscape(unsigned char lead, unsigned char trail) {
+  return (lead == 0xF0 || lead == 0xF1) && trail >= 0x80 && trail <= 0xBF;
+}
+
+void AppendPathByteEscape(std::string& out, unsigned char byte) {
+  out += char(0xF0 + ((byte >> 6) & 1));
+  out += char(0x80 + (byte & 0x3F));
+}
+
+// Length of the UTF-8 character at text[at], 1 for a byte that starts none.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 1;
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string NativePath(const std::string& sjisPath) {
-  return Utf8FromSjis(sjisPath);
+  std::string native;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < sjisPath.size()) {
+    const auto c = static_cast<unsigned char>(sjisPath[i]);
+    if (!IsLeadByte(c) || i + 1 == sjisPath.size()) {
+      ++i;
+      continue;
+    }
+    const auto trail = static_cast<unsigned char>(sjisPath[i + 1]);
+    if (IsPathByteEscape(c, trail)) {
+      native += Utf8FromSjis(std::string_view(sjisPath).substr(runStart, i - runStart));
+      native += char(0x80 | ((c - 0xF0) << 6) | (trail - 0x80));
+      runStart = i + 2;
+    }
+    i += 2;
+  }
+  native += Utf8FromSjis(std::string_view(sjisPath).substr(runStart));
+  return native;
 }
 
 std::string SjisPath(const std::string& nativePath) {
-  return SjisFromUtf8(nativePath);
+  std::string sjis = SjisFromUtf8(nativePath);
+  if (NativePath(sjis) == nativePath) return sjis;
+  // Character by character: each one CP932 cannot give back exactly goes as its bytes.
+  sjis.clear();
+  const std::string_view native = nativePath;
+  for (std::size_t at = 0; at < native.size();) {
+    const std::size_t length = Utf8SequenceLength(native, at);
+    const std::string character(native.substr(at, length));
+    const std::string converted = SjisFromUtf8(character);
+    if (NativePath(converted) == character) {
+      sjis += converted;
+    } else {
+      for (char byte : character) AppendPathByteEscape(sjis, static_cast<unsigned char>(byte));
+    }
+    at += length;
+  }
+  return sjis;
 }
 
 }  // namespace zolt

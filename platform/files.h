@@ -1,5 +1,5 @@
 // Files and directories. Paths are Shift-JIS bytes with "/" separators, turned into the
-// file system's own names (UTF-8) only here.
+// file system's own names (UTF-8) only here, without loss either way.
 #pragma once
 
 #include <cstdint>
@@ -68,7 +68,9 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
 // device) is refused at once. False on any failure.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
-// The file-system name of a Shift-JIS path (UTF-8), and back.
+// The file-system name of a Shift-JIS path (UTF-8), and back. The round trip keeps every
+// byte of a name, also of one with characters CP932 lacks (carried in the Shift-JIS form as
+// characters of the user-defined area 0xF080..0xF1BF).
 std::string NativePath(const std::string& sjisPath);
 std::string SjisPath(const std::string& nativePath);
 

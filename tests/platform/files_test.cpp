@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sjis.h"
@@ -219,6 +220,39 @@ TEST(Files, NativePathsAreUtf8) {
   EXPECT_EQ(SjisPath("/tmp/メモ.MEM"), Sjis("/tmp/メモ.MEM"));
 }
 
+// Every name comes back as the file system gave it, also with characters CP932 lacks, bytes
+// that are no UTF-8 and a character of the area that carries such bytes.
+TEST(Files, PathsKeepEveryByteOfTheFileSystemsNames) {
+  for (const std::string native :
+       {"/home/zoë/.config/zolt/", "/home/zo\xEB/", "/tmp/€ メモ/ZOLT.INI", "/tmp/\xEE\x80\xBF/x",
+        "/tmp/≒～/x", "/tmp/ascii only"}) {
+    EXPECT_EQ(NativePath(SjisPath(native)), native) << native;
+    EXPECT_EQ(SjisPath(native).find('?'), std::string::npos) << native;
+  }
+}
+
+// A program directory named with a character CP932 lacks: its files are written there and
+// found again.
+TEST(Files, ProgramDirWithACharacterOutsideCp932HoldsItsFiles) {
+  test::TempDir dir;
+  const std::string home = NativePath(dir.Dir()) + "zoë";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  const char* old = getenv("ZOLT_HOME");
+  const std::string saved = old ? old : "";
+  setenv("ZOLT_HOME", home.c_str(), 1);
+  const std::string programDir = FindProgramDir();
+  if (old) {
+    setenv("ZOLT_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("ZOLT_HOME");
+  }
+  EXPECT_EQ(NativePath(programDir), home + "/");
+  ASSERT_TRUE(ReplaceFile(programDir + "ZOLT.INI", "[Misc]\r\n"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(home + "/ZOLT.INI"));  // the file system's name
+  EXPECT_EQ(ResolveFileName(programDir, "zolt.ini"), programDir + "ZOLT.INI");
+  EXPECT_EQ(ListFiles(programDir, "*.INI"), std::vector<std::string>{"ZOLT.INI"});
+}
+
 TEST(Files, ProgramDirFromEnvironment) {
   test::TempDir dir;
   const char* old = getenv("ZOLT_HOME");
@@ -267,7 +301,8 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   // The super-user may write anywhere: the probe then runs as nobody.
   std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
-  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "cfg " + probe;
+  // The config home is named with a character CP932 lacks, as a home directory may be.
+  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "zoë " + probe;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   char output[4096] = {};
@@ -282,8 +317,8 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   }
   chmod(bin.c_str(), 0755);
   ASSERT_EQ(status, 0) << command;
-  EXPECT_EQ(std::string(output, n), dir.Dir() + "cfg/zolt/");
-  EXPECT_TRUE(DirectoryExists(dir.Dir() + "cfg/zolt"));
+  EXPECT_EQ(std::string(output, n), dir.Dir() + "zoë/zolt/");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Dir() + "zoë/zolt"));
   EXPECT_EQ(fileDirs, bin + "/|" + bin + "/|");
 }
 
