@@ -172,6 +172,16 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadKeyByKey) {
   EXPECT_EQ(loaded.Left, -15);
 }
 
+// Texts with blanks at their ends come back as they were (a handle of blanks is a handle).
+TEST_F(SettingsFileTest, TextsWithBlanksAtTheirEndsSurviveASaveAndALoad) {
+  for (const std::string handle : {"  ", " A ", "\"q\""}) {
+    Settings s = Defaults(22);
+    s.HandleName = handle;
+    Save(s);
+    EXPECT_EQ(Load().settings.HandleName, handle) << handle;
+  }
+}
+
 TEST_F(SettingsFileTest, HandleIsCutToEightBytesOfWholeCharacters) {
   const std::pair<std::string, std::string> cases[] = {
       {"ABCDEFGHIJ", "ABCDEFGH"},

@@ -378,6 +378,18 @@ TEST_F(OrbekTest, PresenceStatusOfStartIsDestinationAtReturnTimeByteForByte) {
   EXPECT_EQ(lineDuringBar, std::string("taro:\x90\x48\x93\xb0@ 9:05"));
 }
 
+// A handle of blanks has its own line: no error box at the start or on START.
+TEST_F(OrbekTest, HandleOfBlanksWritesItsOwnPresenceLine) {
+  dir.Write("ZOLT.INI",
+            "[LAN]\r\nOperate=1\r\nHandleName=\"  \"\r\nFollowMeFile=" + PresencePath() + "\r\n");
+  dir.Write("FOLLOWME.DAT", "hanako:x\r\n");
+  TForm1& f = Create();
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");
+  QTest::mouseClick(f.Start1, Qt::LeftButton);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");  // after the bar
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{});
+}
+
 TEST_F(OrbekTest, TypedDestinationIsWhatStartUses) {
   TForm1& f = Create();
   f.OrbekBox1->setEditText(QStringFromSjis(Sjis("会議室")));
