@@ -17,6 +17,7 @@
 #include "platform/sjis.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/typing.h"
 #include "support/when_shown.h"
 
 namespace zolt {
@@ -68,14 +69,7 @@ class LansetTest : public ::testing::Test {
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Delete);
-    // Key events carrying the text, as an input method delivers characters without a key.
-    for (const QChar c : text) {
-      if (c.unicode() < 0x80) {
-        QTest::keyClick(edit, c.toLatin1());
-      } else {
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-      }
-    }
+    test::TypeInto(edit, text);
   }
   static std::vector<std::string> Items(const QComboBox* box) {
     std::vector<std::string> items;
