@@ -10,8 +10,10 @@
 #include "platform/MessageBoxQt.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/x11_on_wayland.h"
 
 int main(int argc, char** argv) {
+  zolt::ChooseX11OnWayland(argc, argv);
   zolt::ZoltApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zolt"));
 
