@@ -5,6 +5,7 @@
 #include <wayland-client.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "ext-idle-notify-v1-client-protocol.h"
@@ -65,6 +66,11 @@ IdleFollower::Time Now() {
 
 bool WaylandIdleWatch::Start(IdleFollower::Counter counter) noexcept {
   if (running()) return false;
+  // Without a runtime directory only an absolute socket path can name a compositor (and
+  // libwayland would complain on standard error).
+  const char* runtime_dir = std::getenv("XDG_RUNTIME_DIR");
+  const char* socket = std::getenv("WAYLAND_DISPLAY");
+  if ((!runtime_dir || !*runtime_dir) && !(socket && socket[0] == '/')) return false;
   display_ = wl_display_connect(nullptr);
   if (!display_) return false;
   Bound bound;
