@@ -93,24 +93,35 @@ installed=$(now_ms)
 sleep 3
 key_at=$(($(now_ms) - installed))
 key
-reloads=()
-while read -r -t 10 word ms value <&3 && [ "$word" != end ]; do
-  [ "$word" = reload ] && reloads+=("$ms:$value")
+reloads=() behind=() others=()
+while read -r -t 10 word ms n <&3 && [ "$word" != end ]; do
+  case $word in
+    reload) reloads+=("$ms") ;;
+    behind) behind+=("$ms:$n") ;;
+    *) others+=("$word $ms $n") ;;
+  esac
 done
 exec 3<&-
+[ ${#others[@]} -eq 0 ] || fail "IDLEMON: unexpected output: ${others[*]}"
 if [ ${#reloads[@]} -eq 0 ]; then
   fail "IDLEMON: no reload after a wtype key"
 else
-  first=${reloads[0]%%:*}
-  last=${reloads[-1]%%:*}
-  last_value=${reloads[-1]##*:}
+  first=${reloads[0]}
+  last=${reloads[-1]}
   echo "IDLEMON: wtype key at ${key_at} ms; first reload +$((first - key_at)) ms," \
-    "reloads ${#reloads[@]}, last (IdleDelay - 1, step $last_value) +$((last - key_at)) ms"
+    "reloads ${#reloads[@]}, last +$((last - key_at)) ms"
   [ "$first" -ge "$key_at" ] || fail "IDLEMON: reloaded at $first ms, before the key ($key_at ms)"
   [ $((first - key_at)) -le 500 ] || fail "IDLEMON: first reload $((first - key_at)) ms after the key"
-  [ $((last - key_at)) -ge 700 ] && [ $((last - key_at)) -le 2000 ] ||
-    fail "IDLEMON: last reload $((last - key_at)) ms after the key (about 1000 expected)"
-  [ "$last_value" = 178 ] || fail "IDLEMON: the count a second after the key gave $last_value, not 178"
+  # About a second after the key the count is set a second behind, and nothing follows.
+  if [ ${#behind[@]} -ne 1 ] || [ "${behind[0]#*:}" != 1 ]; then
+    fail "IDLEMON: expected the count set 1 s behind once, got '${behind[*]}'"
+  else
+    idled=${behind[0]%%:*}
+    echo "IDLEMON: count set to IdleDelay - 1 at +$((idled - key_at)) ms after the key"
+    [ $((idled - key_at)) -ge 700 ] && [ $((idled - key_at)) -le 2000 ] ||
+      fail "IDLEMON: count set behind $((idled - key_at)) ms after the key (about 1000 expected)"
+    [ "$last" -lt "$idled" ] || fail "IDLEMON: reloaded at $last ms, after the idle notification"
+  fi
 fi
 
 # --- The program on XWayland with the idle start, and the desktop's screen saver.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -37,24 +38,36 @@ void InstallOnWaylandWithoutCompositor() {
   unsetenv("WAYLAND_DISPLAY");
 }
 
-// The counter observed by counting it down every `step`: the moments (since `from`) at
-// which a step did not give the predecessor of the previous value, i.e. it was reloaded.
-struct Reloads {
+// The stores into the counter, seen by counting it down every 20 ms: when (since `from`)
+// a step did not give the predecessor of the previous value, and how far below IdleDelay
+// the counter was set (0: reloaded to IdleDelay). The delay alternates between 180 and 1180
+// at every step, so that a store shows even where it gives the value the count had just
+// reached, and the delay it took tells its kind.
+struct Stores {
   std::vector<std::chrono::milliseconds> at;
-  std::vector<int16_t> value;  // the step's value at each
+  std::vector<int> behind;
 };
 
-Reloads WatchCounter(Clock::time_point from, std::chrono::milliseconds length,
-                     std::chrono::milliseconds step = 20ms) {
-  Reloads seen;
+int16_t DelayOfStep(long step) {
+  return step % 2 ? 1180 : 180;
+}
+
+Stores WatchCounter(Clock::time_point from, std::chrono::milliseconds length) {
+  Stores seen;
+  long step = 0;
+  SETSTTDELAY(DelayOfStep(step));
   int16_t previous = DECSVCTR();
   const auto end = Clock::now() + length;
   while (Clock::now() < end) {
-    std::this_thread::sleep_for(step);
+    SETSTTDELAY(DelayOfStep(++step));
+    std::this_thread::sleep_for(20ms);
     const int16_t current = DECSVCTR();
     if (current != static_cast<int16_t>(previous - 1)) {
       seen.at.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from));
-      seen.value.push_back(current);
+      // A store just before the delay changed took the previous step's delay.
+      const int behindNow = DelayOfStep(step) - (current + 1);
+      const int behindBefore = DelayOfStep(step - 1) - (current + 1);
+      seen.behind.push_back(behindNow >= 0 && behindNow < 60 ? behindNow : behindBefore);
     }
     previous = current;
   }
@@ -68,13 +81,13 @@ class GnomeIdleMonitor : public testing::Test {
 
 TEST_F(GnomeIdleMonitor, ActivityKeepsTheCountAtTheDelayAndItRunsDownASecondAfterTheLast) {
   InstallOnWaylandWithoutCompositor();
-  SETSTTDELAY(180);
   // No activity since the install: the count goes on from where it stood.
-  const Reloads quiet = WatchCounter(Clock::now(), 1500ms);
-  EXPECT_TRUE(quiet.at.empty()) << "first reload after " << quiet.at.front().count() << " ms";
+  const Stores quiet = WatchCounter(Clock::now(), 1500ms);
+  EXPECT_TRUE(quiet.at.empty()) << "first store after " << quiet.at.front().count() << " ms";
 
   // Activity every 300 ms for 2 s, the counter counted down every 100 ms meanwhile: it never
   // falls more than a quarter of a second's worth below the delay.
+  SETSTTDELAY(180);
   const auto start = Clock::now();
   int16_t lowest = 180;
   Clock::time_point lastActivity;
@@ -89,16 +102,16 @@ TEST_F(GnomeIdleMonitor, ActivityKeepsTheCountAtTheDelayAndItRunsDownASecondAfte
   }
   EXPECT_GE(lowest, 176);
 
-  // After the last activity: reloaded to the delay (a step gives 179) for about the idle
-  // watch's second; then the count is put at IdleDelay - 1, a second behind (the step gives
-  // 178), and only runs down.
-  const Reloads after = WatchCounter(lastActivity, 2500ms);
+  // After the last activity: reloaded to the delay for about the idle watch's second, then
+  // set to IdleDelay - 1 (a second behind) once, and only running down after that.
+  const Stores after = WatchCounter(lastActivity, 2500ms);
   ASSERT_GE(after.at.size(), 2u);
   EXPECT_LE(after.at.front(), 700ms);  // the watch starts 300 ms after the activity
-  EXPECT_EQ(after.value.front(), 179);
+  EXPECT_EQ(after.behind.front(), 0);
   EXPECT_GE(after.at.back(), 800ms);
   EXPECT_LE(after.at.back(), 1500ms);
-  EXPECT_EQ(after.value.back(), 178);
+  EXPECT_EQ(after.behind.back(), 1);
+  EXPECT_EQ(std::count(after.behind.begin(), after.behind.end(), 1), 1);
 
   REMOVEJRPROC();
   GnomeUserActivity();
@@ -148,7 +161,6 @@ TEST_F(GnomeIdleMonitor, WithoutAnySourceTheCountOnlyRunsDownAndStderrSaysSoOnce
   EXPECT_EQ(CountOf(said, "libidlemon: "), 1) << said;
   EXPECT_NE(said.find("no idle notification"), std::string::npos) << said;
 
-  SETSTTDELAY(180);
   GnomeUserActivity();
   EXPECT_TRUE(WatchCounter(Clock::now(), 1500ms).at.empty());
 }
