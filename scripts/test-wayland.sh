@@ -128,10 +128,10 @@ fi
 read -r bus_address bus_pid < <(env -u XDG_RUNTIME_DIR dbus-daemon --session --fork --print-address=1 --print-pid=1 |
   tr '\n' ' ')
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
-exec 4< <(/usr/bin/python3 tests/support/desktop_bus_standin.py 2>&1)
+exec 4< <(exec /usr/bin/python3 tests/support/desktop_bus_standin.py 2>&1)
+standin_pid=$!
 read -r -t 10 line <&4
 [ "$line" = ready ] || { fail "desktop bus stand-in: $line"; exit 1; }
-standin_pid=$(pgrep -n -f "tests/support/desktop_bus_standin.py" || true)
 inhibitions() {
   dbus-send --session --print-reply --dest=org.zolt.StandIn /org/zolt/StandIn \
     org.zolt.StandIn.Inhibitors | sed -n 's/^ *string "\(.*\)"$/\1/p' | paste -sd, -
