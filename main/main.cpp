@@ -3,6 +3,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include "main/CommandLine.h"
 #include "main/HandlerGuard.h"
 #include "main/ProgramWindows.h"
 #include "main/ZoltApplication.h"
@@ -12,8 +13,9 @@
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+  zolt::AnswerInfoOptions(argc, argv);
   zolt::ZoltApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("zolt"));
+  zolt::RejectUnknownArguments();
 
   zolt::SingleInstance singleInstance;
   if (singleInstance.HandOverToRunningInstance()) return 0;

@@ -1,11 +1,11 @@
 #include "platform/HelpEngine.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <array>
 
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 
@@ -39,7 +39,8 @@ bool OpenPage(const QString& page) {
 
 QString HelpDirectory() {
   QString dir = qEnvironmentVariable("ZOLT_HELP_DIR");
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+  if (dir.isEmpty())
+    dir = QString::fromStdString(NativePath(ProgramDataDir())) + QStringLiteral("help");
   if (!dir.endsWith(u'/')) dir += u'/';
   return dir;
 }

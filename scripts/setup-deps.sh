@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages ZOLT needs to build, run and test. Safe to run again.
+# Installs the Debian packages ZOLT needs to build, run, package and test. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   xdg-utils clang-format
+  desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the build with its unit, form and desktop tests
-# (on Xvfb + openbox), the logic tests under AddressSanitizer + UBSan, and a short run of
-# each fuzz target. Exits non-zero when anything fails.
+# (on Xvfb + openbox), the installed program and its Debian package, the logic tests under
+# AddressSanitizer + UBSan, and a short run of each fuzz target. Exits non-zero when anything
+# fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,14 +11,16 @@ jobs=$(nproc)
 failed=()
 
 step() {  # step NAME command...
-  echo "=== $1"
+  local name=$1
+  echo "=== $name"
   shift
-  if ! "$@"; then failed+=("$1"); fi
+  if ! "$@"; then failed+=("$name"); fi
 }
 
 step "build" bash scripts/build.sh
 step "tests (logic, forms, desktop)" \
   bash scripts/with-xvfb.sh ctest --test-dir build --output-on-failure -j "$jobs"
+step "installed program and Debian package" bash scripts/test-install.sh
 
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_LOGIC_ONLY=ON \
