@@ -68,6 +68,8 @@ help=$("${nodisplay[@]}" "$zolt" --help 2>/dev/null)
 pass "--version, --help and --help-all without a display"
 "$zolt" --no-such-option >/dev/null 2>&1
 [ $? -eq 1 ] || fail "an unknown option does not end with status 1"
+"$zolt" some-file >/dev/null 2>&1
+[ $? -eq 1 ] || fail "an argument does not end with status 1"
 
 # --- The installed program on a private X server, started from another directory.
 run_installed() {
@@ -136,7 +138,13 @@ run_installed() {
   fi
   xdotool key x
   sleep 0.5
+  # The end of the session: the program saves its settings and ends.
   kill -TERM "$pid"
+  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "the program did not end on SIGTERM"
+    kill -KILL "$pid"
+  fi
   wait "$pid"
   [ -f "$config/zolt/ZOLT.INI" ] || fail "ZOLT.INI is not in \$XDG_CONFIG_HOME/zolt/ after the end"
   return 0
@@ -159,6 +167,8 @@ if [ -n "$deb" ]; then
     cat "$work/diff.txt" >&2
     fail "the package's files differ from the installed ones (< installed, > package)"
   fi
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$app_id.desktop" |
+    grep -qx 'Exec=/usr/bin/zolt' || fail "the package's desktop entry does not start /usr/bin/zolt"
   dpkg-deb -f "$deb" Depends | grep -q 'fonts-ipafont-gothic' || fail "no font dependencies"
   dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no library dependencies"
 fi
