@@ -76,6 +76,9 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 # the opener of the help pages.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-urw-base35, fonts-liberation2, fonts-dejavu-core, xdg-utils")
+# Qt's own Japanese texts (standard dialogs, message box buttons); without them those stay
+# English (platform/QtTranslations.cpp).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 # The library's cache is renewed by the ldconfig trigger, not by scripts of the package.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/assets/debian/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -32,6 +32,7 @@
 #include "platform/ColorsQt.h"
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -134,6 +135,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
   setWindowTitle(QStringLiteral("Orbek for Windows"));
+  TellTitleBarButtons(this);
   setWindowIcon(ProgramIcon());
   setFont(QFont(InstalledFace(QStringLiteral("System"))));
   CreateControls();

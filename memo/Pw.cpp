@@ -21,6 +21,7 @@
 #include "platform/Cursor.h"
 #include "platform/FontSetup.h"
 #include "platform/SjisByteLimit.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -48,6 +49,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
   static const QString caption = UiText("パスワード＆メモ");
   setWindowTitle(caption);
+  TellTitleBarButtons(this);
   setObjectName("PasswordDlg");
 
   Label1 = new QLabel("Enter password:", this);
