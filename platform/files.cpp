@@ -144,12 +144,12 @@ const std::string& NativeInstalledDataDir() {
   static const std::string dir = [] {
     const std::string& fileDir = NativeProgramFileDir();
     if (fileDir.empty()) return std::string();
-    char* data = realpath((fileDir + "/" ZOLT_DATA_FROM_BIN).c_str(), nullptr);
-    if (!data) return std::string();
-    std::string dir = data;
-    free(data);
+    char* real = realpath((fileDir + "/" ZOLT_DATA_FROM_BIN).c_str(), nullptr);
+    if (!real) return std::string();
+    std::string data = real;
+    free(real);
     struct stat st;
-    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? dir : std::string();
+    return stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? data : std::string();
   }();
   return dir;
 }
