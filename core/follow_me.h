@@ -47,10 +47,11 @@ const std::string& FollowMeErrorText();
 enum class PresenceWriteResult {
   Written,
   NotSetUp,     // blank handle
-  Missing,      // the file cannot be opened or read
+  Missing,      // the file cannot be opened or read whole (its text ends without a line end)
   Empty,        // the file has no lines (only where an empty file is refused)
   Busy,         // another update held the lock for longer than the wait
-  WriteFailed,  // the new file could not be written; the old one is whole
+  WriteFailed,  // the file is read-only for this user, or the new file could not be written,
+                // or the lock can never be had; the old file is whole
 };
 
 struct PresenceWriteOptions {

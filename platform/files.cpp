@@ -298,6 +298,13 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   return true;
 }
 
+bool MayWriteFile(const std::string& path) {
+  const std::string native = NativePath(path);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0 || (st.st_mode & 0222) == 0) return false;
+  return access(native.c_str(), W_OK) == 0;
+}
+
 bool AppendToFile(const std::string& path, const std::string& bytes) {
   int fd = open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;

@@ -45,6 +45,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes,
 // Temporary file in the same directory, then rename over path; an existing file keeps its
 // permissions, a new one gets newFileMode. False on any failure, the old file whole.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644);
+// True when this user may write the existing file at path. A file without any write bit is
+// read-only for everyone, the superuser too: replacing it by a rename, which needs only the
+// directory, would overrule that.
+bool MayWriteFile(const std::string& path);
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
 // The file-system name of a Shift-JIS path (UTF-8), and back.
