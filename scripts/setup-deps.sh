@@ -10,6 +10,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   xdg-utils clang-format
+  openssh-server openssh-client sshfs fuse3 util-linux procps
 )
 
 missing=()
