@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/absence_params.h"
 #include "core/bar_look.h"
 #include "core/phrase_file.h"
+#include "core/presence_worker.h"
 #include "core/settings.h"
 #include "main/idle_countdown.h"
 #include "platform/text_lines.h"
@@ -156,8 +158,15 @@ class TForm1 : public QWidget {
   void CreateControls();
   void FocusWindowChanged(QWindow* window);
   void ShowMainWindowInFront();
+  // UpdateFollowMe through the presence worker: waits for the answer at most
+  // kPresenceAnswerMs with the windows answering (not while the share is known to be
+  // silent), and gives the update up with the message (when showErrors) when none comes.
+  void UpdatePresence(const std::string& status, bool showErrors);
 
   MainWindowServices services_;
+  std::unique_ptr<PresenceWorker> presence_;
+  bool presenceSilent_ = false;    // an update was given up and has not answered yet
+  bool awaitingPresence_ = false;  // in UpdatePresence's wait
   bool destroyed_ = false;
   bool inAbsence_ = false;  // the bar is up
   bool everActivated_ = false;
