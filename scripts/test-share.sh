@@ -230,10 +230,47 @@ same_host_name() {
   rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
 }
 
+# silent_share: the program's windows with the presence file on a mount whose sftp-server is
+# stopped (SIGSTOP), then resumed.
+silent_share() {
+  local label="silent share" before after server_pid
+  printf '%s\r\ntaro:%s\r\n' "$filler" "$(printf '\x91\xde\x90\xc8')" >"$server/FOLLOWME.DAT"
+  before=$(sftp_servers)
+  mount_share silent || { failed+=("$label: mount"); return; }
+  ls "$work/silent" >/dev/null
+  after=$(sftp_servers)
+  server_pid=$(comm -13 <(echo "$before" | sort) <(echo "$after" | sort) | head -1)
+  if [ -z "$server_pid" ]; then
+    failed+=("$label: no sftp-server of its own")
+    return
+  fi
+  mkdir -p "$work/home"
+  printf '[LAN]\r\nOperate=1\r\nHandleName=taro\r\nFollowMeFile=%s\r\n' \
+    "$work/silent/FOLLOWME.DAT" >"$work/home/ZOLT.INI"
+  kill -STOP "$server_pid"
+  # Bounded: windows that hang on the share would wait for it for ever.
+  timeout 180 bash scripts/with-xvfb.sh "$build/PresenceHangProbe" "$work/home/" "$server/FOLLOWME.DAT" \
+    >"$work/probe.out" 2>"$work/probe.err" &
+  local probe=$!
+  for _ in $(seq 600); do
+    grep -q '^resume' "$work/probe.out" 2>/dev/null && break
+    kill -0 "$probe" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -CONT "$server_pid"
+  if ! wait "$probe"; then
+    failed+=("$label")
+    cat "$work/probe.err"
+  fi
+  sed "s/^/$label: /" "$work/probe.out" | grep -v ": resume$"
+  rm -f "$server"/FOLLOWME.DAT.LCK*
+}
+
 run_writers "local directory" -
 run_writers "sshfs, no client caching" mnt
 run_writers "sshfs, no client caching, one writer killed holding the lock" mnt killed
 same_host_name
+silent_share
 
 echo
 echo "| mount | writers | updates that failed | writers whose last status survived | longest update | run |"
