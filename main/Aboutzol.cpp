@@ -1,12 +1,13 @@
 #include "main/Aboutzol.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "main/Pictures.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 
 namespace zolt {
@@ -24,16 +25,14 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(UiText("=ZOLT= バージョン情報"));
+  TellTitleBarButtons(this);
   setFixedSize(300, 176);
 
   ProgramIcon = new QLabel(this);
   ProgramIcon->setPixmap(LogoPixmap(48));
   ProgramIcon->setGeometry(20, 20, 48, 48);
 
-  QFont productFont(QStringLiteral("Arial"));
-  productFont.setPixelSize(22);
-  productFont.setBold(true);
-  productFont.setItalic(true);
+  const QFont productFont = FontFromSpec(FontSpec{"Arial", 0, 0, true, true}, 22);
   ProductName = PlainLabel(QStringLiteral("=ZOLT="), this);
   ProductName->setFont(productFont);
   ProductName->setGeometry(88, 16, 200, 30);
@@ -55,11 +54,7 @@ TAboutBox::~TAboutBox() {}
 
 void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   raise();
   activateWindow();
 }

@@ -1,5 +1,5 @@
-// Program entry: one instance per user and display, the application title, the windows in
-// their order, the message loop; the end of the session saves and signs off.
+// Program entry: one instance per user and display, the windows in their order, the message
+// loop; the end of the session saves and signs off.
 #include <QSessionManager>
 #include <QTimer>
 
@@ -8,6 +8,7 @@
 #include "main/ZoltApplication.h"
 #include "platform/FontSetup.h"
 #include "platform/MessageBoxQt.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -18,8 +19,10 @@ int main(int argc, char** argv) {
   zolt::SingleInstance singleInstance;
   if (singleInstance.HandOverToRunningInstance()) return 0;
 
-  QGuiApplication::setApplicationDisplayName(zolt::MessageBoxCaption());
+  // The application title "ＺＯＬＴ" is the caption of the message boxes (MessageBoxCaption).
+  // It is not made the display name: Qt would append it to every window's caption.
   zolt::RegisterFontSubstitutions();
+  const auto qtTranslations = zolt::InstallQtTranslations();
   zolt::InstallMessageBoxPresenter();
 
   // The main window comes first and is painted before the others are made, so that it

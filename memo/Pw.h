@@ -54,7 +54,6 @@ class TPasswordDlg : public QDialog {
 
  private:
   void AppendMemoLine(const std::string& sjisLine);
-  void CentreOnScreen();
 };
 
 }  // namespace zolt
