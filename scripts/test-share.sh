@@ -140,7 +140,7 @@ run_writers() {
       dir="$work/$prefix$i"
       [ -d "$dir" ] || mount_share "$prefix$i" || { failed+=("$label: mount"); return; }
     fi
-    unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
+    timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
       "$build/follow_me_worker" "$dir/FOLLOWME.DAT" "W$i" "$updates" \
       >"$work/W$i.out" 2>&1 &
     pids+=($!)
@@ -203,7 +203,7 @@ same_host_name() {
   local start
   start=$(date +%s%N)
   for i in 1 2; do
-    ZOLT_MACHINE_ID_FILE="$work/machine-id-$i" unshare --uts --pid --fork sh -c \
+    ZOLT_MACHINE_ID_FILE="$work/machine-id-$i" timeout 300 unshare --uts --pid --fork sh -c \
       'hostname office-pc; [ "$1" = 2 ] && /bin/true && /bin/true; shift; "$@"' sh "$i" \
       "$build/follow_me_worker" "$work/same$i/FOLLOWME.DAT" "S$i" "$updates" \
       >"$work/W$i.out" 2>&1 &
