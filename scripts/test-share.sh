@@ -46,6 +46,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 # --- the server -----------------------------------------------------------------------
 mkdir -p "$server" /run/sshd
