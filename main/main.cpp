@@ -11,13 +11,25 @@
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
 
 int main(int argc, char** argv) {
   zolt::ZoltApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zolt"));
 
   zolt::SingleInstance singleInstance;
-  if (singleInstance.HandOverToRunningInstance()) return 0;
+  switch (singleInstance.HandOverToRunningInstance()) {
+    case zolt::SingleInstance::HandOver::HandedOver:
+      return 0;
+    case zolt::SingleInstance::HandOver::NoAnswer:
+      // The program already runs but does not answer: a second main window is no way out.
+      zolt::InstallMessageBoxPresenter();
+      zolt::ShowMessage(zolt::Sjis("ZOLT は既に起動していますが、応答しません。"));
+      return 1;
+    case zolt::SingleInstance::HandOver::RunHere:
+      break;
+  }
 
   // The application title "ＺＯＬＴ" is the caption of the message boxes (MessageBoxCaption).
   // It is not made the display name: Qt would append it to every window's caption.

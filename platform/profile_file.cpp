@@ -53,6 +53,21 @@ std::string OneLine(const std::string& text) {
   return text.substr(0, text.find_first_of("\r\n"));
 }
 
+// Values are trimmed when read; a value in double quotes is read without them, as the old
+// platform's profile reader does. A value that begins or ends with a blank (a handle of
+// blanks), or is itself quoted, is written in quotes so that it reads back unchanged.
+bool IsQuoted(std::string_view value) {
+  return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+std::string StoredValue(const std::string& value) {
+  if (value.empty()) return value;
+  if (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value)) {
+    return '"' + value + '"';
+  }
+  return value;
+}
+
 struct Place {
   std::size_t header;   // index of the section's header line
   std::size_t end;      // index after the section's last line
@@ -131,7 +146,11 @@ bool ParseProfileInteger(const std::string& text, int32_t& value) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   std::string bytes;
-  if (ReadWholeFile(path_, bytes, kMaxProfileBytes)) LoadBytes(bytes);
+  const FileRead read = ReadFileUpTo(path_, bytes, kMaxProfileBytes);
+  // A file that was there but not read whole is read for its values as far as it goes, and
+  // never replaced by what was made of that.
+  readWhole_ = read == FileRead::Whole || read == FileRead::Missing;
+  if (read == FileRead::Whole || read == FileRead::Partial) LoadBytes(bytes);
 }
 
 void ProfileFile::LoadBytes(std::string_view bytes) {
@@ -163,7 +182,9 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
   if (!place) return defaultValue;
   auto index = FindKey(lines_, *place, key);
   if (!index) return defaultValue;
-  return CutBytes(ParseKeyLine(lines_[*index])->value, kMaxLineBytes);
+  std::string_view value = ParseKeyLine(lines_[*index])->value;
+  if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+  return CutBytes(value, kMaxLineBytes);
 }
 
 int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& key,
@@ -184,7 +205,7 @@ bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-  std::string line = OneLine(key) + "=" + OneLine(value);
+  std::string line = OneLine(key) + "=" + StoredValue(OneLine(value));
   auto place = FindSection(lines_, section);
   if (!place) {
     lines_.push_back("[" + OneLine(section) + "]");
@@ -207,7 +228,7 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 }
 
 void ProfileFile::Save() const {
-  if (!ReplaceFile(path_, ToBytes(), 0600)) {
+  if (!readWhole_ || !ReplaceFile(path_, ToBytes(), 0600)) {
     static const std::string format = Sjis("%s に書き込めません");
     throw ZoltError(MessageNaming(format, path_));
   }

@@ -1,5 +1,5 @@
 // A private-profile (INI) file: sections and keys matched without regard to case, values
-// trimmed, unknown lines and comments kept. Written keys are replaced in place or appended
+// trimmed (and read without enclosing double quotes), unknown lines and comments kept. Written keys are replaced in place or appended
 // to their section; a new section is appended at the end of the file. Lines end in CR LF.
 #pragma once
 
@@ -12,12 +12,14 @@ namespace zolt {
 
 class ProfileFile {
  public:
-  // Reads path now (a missing or unreadable file is empty). All texts are Shift-JIS bytes.
+  // Reads path now (a missing or unreadable file is empty; one larger than 4 MB is read in
+  // part). All texts are Shift-JIS bytes.
   explicit ProfileFile(std::string path);
 
   const std::string& Path() const { return path_; }
 
-  // The trimmed value, cut to 255 bytes, or defaultValue when the key is missing.
+  // The trimmed value without enclosing double quotes, cut to 255 bytes, or defaultValue when
+  // the key is missing.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
   // Signed 32-bit: decimal with optional sign, or "0x" hexadecimal; not a number -> default.
@@ -25,12 +27,14 @@ class ProfileFile {
                       int32_t defaultValue) const;
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
+  // A value with a blank at either end (or in quotes itself) is written in double quotes.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
 
   // Writes a temporary file in the same directory and renames it over the old one (a new file
-  // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure.
+  // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure, and
+  // for a file that was there but could not be read whole: it is never replaced.
   void Save() const;
 
   // Replaces the content by the given file bytes, as the constructor reads them.
@@ -42,6 +46,7 @@ class ProfileFile {
  private:
   std::string path_;
   std::vector<std::string> lines_;
+  bool readWhole_ = true;
 };
 
 // Integer text as the profile reads it; false when it is not a number.

@@ -2,7 +2,6 @@
 // a live one waited for within a bound.
 #include "core/file_lock.h"
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,6 +19,7 @@
 #include "core/follow_me.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zolt {
 namespace {
@@ -185,30 +185,22 @@ TEST(FileLock, LocksThatCanNeverBeHadAreUnusableAtOnce) {
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
 }
 
-// Runs body in a child process as the unprivileged user "nobody" and returns the text it
-// gave back; the superuser may do what these cases are about.
+// Runs body as the unprivileged user "nobody" and returns the text it gave back; the
+// superuser may do what these cases are about.
 std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
   int out[2];
   if (pipe(out) != 0) return "pipe failed";
-  const pid_t child = fork();
-  if (child == 0) {
+  const int status = test::InChildAsOrdinaryUser([&] {
     close(out[0]);
-    std::string text;
-    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
-      text = "could not become nobody";
-    } else {
-      text = body();
-    }
-    ssize_t written = write(out[1], text.data(), text.size());
-    _exit(written == ssize_t(text.size()) ? 0 : 1);
-  }
+    const std::string text = body();
+    return write(out[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 1;
+  });
   close(out[1]);
   std::string text;
   char buffer[256];
   for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
   close(out[0]);
-  waitpid(child, nullptr, 0);
-  return text;
+  return status == 0 ? text : "the unprivileged child failed: " + std::to_string(status);
 }
 
 const char* StateName(FileLockState state) {
