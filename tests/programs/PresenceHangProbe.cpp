@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
   // did not answer.
   qint64 lastBeat = 0;
   qint64 longestPause = 0;
+  // Counts the time since the last beat too: a loop that never ran has no beats at all.
+  auto longestPauseNow = [&] { return std::max(longestPause, clock.elapsed() - lastBeat); };
   QTimer heartbeat;
   heartbeat.setInterval(20);
   QObject::connect(&heartbeat, &QTimer::timeout, [&] {
@@ -100,8 +102,9 @@ int main(int argc, char** argv) {
         "start-up update given up with the message after " +
             (messagesAt.empty() ? std::string("(none)") : std::to_string(messagesAt[0])) +
             " ms (bound " + std::to_string(zolt::kPresenceAnswerMs) + " ms)");
-  Check(longestPause < 500, "event loop kept running during the start-up wait: longest pause " +
-                                std::to_string(longestPause) + " ms");
+  const qint64 startUpPause = longestPauseNow();
+  Check(startUpPause < 500, "event loop kept running during the start-up wait: longest pause " +
+                                std::to_string(startUpPause) + " ms");
 
   // 2. START and the bar.
   zolt::TForm2& bar = windows->Bar();
@@ -135,8 +138,9 @@ int main(int argc, char** argv) {
   Check(barShownAt > 0, "the bar ran");
   Check(moves >= 20, "the bar kept moving: " + std::to_string(moves) + " moves in " +
                          std::to_string(ticks) + " ticks");
-  Check(longestPause < 500, "event loop kept running with the bar up: longest pause " +
-                                std::to_string(longestPause) + " ms");
+  const qint64 barPause = longestPauseNow();
+  Check(barPause < 500, "event loop kept running with the bar up: longest pause " +
+                            std::to_string(barPause) + " ms");
 
   // 3. The share answers again: the status queued last is written.
   std::printf("resume\n");
