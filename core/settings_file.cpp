@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/memo_cleanup.h"
+#include "core/password.h"
 #include "core/scramble.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -134,7 +135,6 @@ constexpr std::size_t IndexOf(std::string_view section, std::string_view key) {
 constexpr std::size_t kStartDelayKey = IndexOf("Saver", "StartDelay");
 
 constexpr std::size_t kMaxStoredPasswordBytes = 16;
-constexpr std::size_t kMaxPasswordBytes = 8;
 constexpr int kPasswordKeyCount = int(ScrambleOffsets.size());
 
 // The Shift-JIS form of each text default, converted once.
@@ -176,7 +176,7 @@ void ReadKey(const ProfileFile& file, std::size_t index, const WindowGeometry& g
       } else {
         v.loaded.settings.PWstr = v.storedPassword;
       }
-      v.loaded.settings.PWstr = CutBytes(v.loaded.settings.PWstr, kMaxPasswordBytes);
+      v.loaded.settings.PWstr = CutPassword(v.loaded.settings.PWstr);
       return;
     case Role::StoredPassword:
     case Role::Plain:
@@ -215,9 +215,9 @@ void WriteKey(ProfileFile& file, std::size_t index, FileValues& v) {
       if (s.Scramble) {
         SeedRandomFromClock();
         v.passwordKey = int16_t(RandomBelow(kPasswordKeyCount));
-        v.storedPassword = ScramblePassword(s.PWstr, v.passwordKey);
+        v.storedPassword = ScramblePassword(CutPassword(s.PWstr), v.passwordKey);
       } else {
-        v.storedPassword = CutBytes(s.PWstr, kMaxPasswordBytes);
+        v.storedPassword = CutPassword(s.PWstr);
       }
       break;
     case Role::PasswordKey:
@@ -266,6 +266,16 @@ LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry&
   // counts as missing.
   if (s.StartDelay < 1) s.StartDelay = int16_t(kKeys[kStartDelayKey].intDefault);
   return v.loaded;
+}
+
+Settings DefaultSettings(int screenWidth) {
+  ProfileFile none("");
+  WindowGeometry geometry;
+  geometry.screenWidth = screenWidth;
+  FileValues v;
+  ReadKeysOf(Owner::Settings, none, geometry, v);
+  v.loaded.settings.ClockFont.size = int16_t(v.loaded.settings.BarFont.size - 1);
+  return v.loaded.settings;
 }
 
 void SaveSettings(const std::string& programDir, const Settings& settings,

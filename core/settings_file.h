@@ -42,6 +42,9 @@ std::string SettingsFilePath(const std::string& programDir);
 // wide, else 28; the clock font is always one point smaller than the bar font.
 LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry& geometry);
 
+// The Settings record as a missing ZOLT.INI gives it, on a screen this wide.
+Settings DefaultSettings(int screenWidth);
+
 // Writes every key in its order (the password scrambled with a fresh key 0..12 when Scramble
 // is on), then ZOLT.DAT from the joined phrase lists, then runs DeleteOldMemos. A failed
 // write throws ZoltError and stops the save at that point.

@@ -475,10 +475,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveSettings() {
-  const BoxSelection boxes{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
-                           SelectedIndex(FooterBox1)};
   const QPoint position = pos();
-  zolt::SaveSettings(ProgramDir, settings, boxes, position.y(), position.x(), CurrentPhraseLists());
+  zolt::SaveSettings(ProgramDir, settings, CurrentBoxSelection(), position.y(), position.x(),
+                     CurrentPhraseLists());
+}
+
+BoxSelection TForm1::CurrentBoxSelection() const {
+  return BoxSelection{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
+                      SelectedIndex(FooterBox1)};
+}
+
+void TForm1::SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection) {
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+  HeaderBox1->setCurrentIndex(selection.Header);
+  OrbekBox1->setCurrentIndex(selection.Orbek);
+  FooterBox1->setCurrentIndex(selection.Footer);
 }
 
 std::string TForm1::BoxText(const QComboBox* box) {
@@ -562,11 +576,7 @@ void TForm1::Memo1Click() {
 }
 
 void TForm1::Setup1Click() {
-  if (services_.runSettingsDialog) {
-    services_.runSettingsDialog();
-  } else {
-    ShowMessage(Sjis("各種設定は準備中です"));
-  }
+  SettingsPage = services_.runSettingsDialog(SettingsPage);
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

@@ -13,6 +13,7 @@
 #include "core/bar_look.h"
 #include "core/phrase_file.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "main/idle_countdown.h"
 #include "platform/text_lines.h"
 
@@ -48,9 +49,10 @@ struct MainWindowServices {
   // Shows a memo file in the viewer.
   std::function<void(const std::string& path)> showMemoFile;
   std::function<void()> showAbout;
-  // The settings dialog, the LAN settings dialog and the AGD board; a call left empty
-  // says that the window is not part of the program yet.
-  std::function<void()> runSettingsDialog;
+  // The settings dialog, opened at a page: returns the page shown when it closed.
+  std::function<int16_t(int16_t page)> runSettingsDialog;
+  // The LAN settings dialog and the AGD board; a call left empty says that the window is
+  // not part of the program yet.
   std::function<void()> runLanDialog;
   std::function<void()> showAgdBoard;
 };
@@ -96,6 +98,10 @@ class TForm1 : public QWidget {
   // The Shift-JIS text of a phrase box.
   static std::string BoxText(const QComboBox* box);
   PhraseLists CurrentPhraseLists() const;
+  // The selected item of each phrase box, -1 for none (also once its text was edited).
+  BoxSelection CurrentBoxSelection() const;
+  // New items and selections of the three boxes, and the saver phrases.
+  void SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection);
 
   // Program-wide state.
   std::string ProgramDir;

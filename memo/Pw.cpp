@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/password.h"
 #include "memo/memo_file.h"
 #include "platform/Cursor.h"
 #include "platform/clock.h"
@@ -130,7 +131,7 @@ void TPasswordDlg::CentreOnScreen() {
 std::string TPasswordDlg::RunPrompt() {
   CentreOnScreen();
   exec();
-  return SjisFromQString(Password->text());
+  return CutPassword(SjisFromQString(Password->text()));
 }
 
 bool TPasswordDlg::CompleteWithRightPassword(const std::string& memoDir) {

@@ -1,0 +1,11 @@
+#include "core/password.h"
+
+#include "platform/sjis.h"
+
+namespace zolt {
+
+std::string CutPassword(std::string_view typed) {
+  return CutWholeChars(typed, kPasswordBytes);
+}
+
+}  // namespace zolt
