@@ -73,7 +73,8 @@ bool FontDialog::Execute(QWidget* parent) {
   shown.setBold(Font.bold);
   shown.setItalic(Font.italic);
   chooser->setCurrentFont(shown);
-  const QString shownFamily = chooser->currentFont().family();
+  // What the chooser shows of the font: a face without a bold style shows regular.
+  const QFont initial = chooser->currentFont();
 
   ColorDialog color{Font.color};
   auto* colorLabel = new QLabel(UiText("色:"), &dialog);
@@ -100,11 +101,14 @@ bool FontDialog::Execute(QWidget* parent) {
   layout->addWidget(buttons);
 
   if (dialog.exec() != QDialog::Accepted) return false;
+  // Each part changes only when the user changed it.
   const QFont chosen = chooser->currentFont();
-  if (!SameFamily(chosen.family(), shownFamily)) Font.face = SjisFromQString(chosen.family());
-  if (chosen.pointSize() > 0) Font.size = int16_t(chosen.pointSize());
-  Font.bold = chosen.bold();
-  Font.italic = chosen.italic();
+  if (!SameFamily(chosen.family(), initial.family())) Font.face = SjisFromQString(chosen.family());
+  if (chosen.pointSize() > 0 && chosen.pointSize() != initial.pointSize()) {
+    Font.size = int16_t(chosen.pointSize());
+  }
+  if (chosen.bold() != initial.bold()) Font.bold = chosen.bold();
+  if (chosen.italic() != initial.italic()) Font.italic = chosen.italic();
   Font.color = color.Color;
   return true;
 }
