@@ -310,8 +310,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
-  // While the bar is up the main window's timer stays stopped, whatever gets the focus.
-  if (inAbsence_) return;
+  // While the bar or a dialog that stopped the timer is up, the timer stays stopped, even
+  // when the window manager hands the blocked main window the focus.
+  if (inAbsence_ || (QApplication::activeModalWidget() && !Timer1->isActive())) return;
   Timer1->start();
   MiniClockText = "00:00";
   ApplyBarLook();

@@ -339,7 +339,14 @@ TEST_F(SettingTest, CancelAfterEditsOnEveryPageChangesNothing) {
 
 TEST_F(SettingTest, ReopensOnTheLastPageWithTheDestinationListInFront) {
   Start();
+  window->show();
   RunDialog([this] {
+    // The window manager may hand the blocked main window the focus: the timer stays off.
+    window->activateWindow();
+    QTest::qWait(50);
+    EXPECT_FALSE(window->Timer1->isActive());
+    dialog->activateWindow();
+    QTest::qWait(50);
     EXPECT_EQ(dialog->SetNote1->currentIndex(), 0);
     ShowMemoTab(2);
     EXPECT_TRUE(dialog->Memo_Ft1->isVisible());
