@@ -1,9 +1,12 @@
 #include "bar/BarRenderer.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 
 #include "bar/PatternPaint.h"
+#include "platform/BevelPanel.h"
 #include "platform/ColorsQt.h"
+#include "platform/FontSetup.h"
 #include "platform/colors.h"
 #include "platform/sjis.h"
 
@@ -16,17 +19,8 @@ QColor SystemQColor(int index) {
 
 }  // namespace
 
-QFont FontFromSpec(const FontSpec& fontSpec, int pointSize) {
-  QFont font;
-  if (!fontSpec.face.empty()) font.setFamily(QStringFromSjis(fontSpec.face));
-  font.setPointSize(pointSize > 0 ? pointSize : 1);
-  font.setBold(fontSpec.bold);
-  font.setItalic(fontSpec.italic);
-  return font;
-}
-
 QFont ReturnLabelFont() {
-  QFont font(QStringLiteral("Small Fonts"));
+  QFont font(InstalledFace(QStringLiteral("Small Fonts")));
   font.setPixelSize(9);
   return font;
 }
@@ -48,23 +42,6 @@ void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QC
   DrawTextAt(painter, x, y, text);
 }
 
-QRect DrawBevel(QPainter& painter, const QRect& rect, PanelBevel bevel, int width) {
-  if (bevel == PanelBevel::None || width <= 0) return rect;
-  const QColor light = SystemQColor(kColorBtnHighlight);
-  const QColor dark = SystemQColor(kColorBtnShadow);
-  const QColor topLeft = bevel == PanelBevel::Raised ? light : dark;
-  const QColor bottomRight = bevel == PanelBevel::Raised ? dark : light;
-  QRect r = rect;
-  for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
-    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
-    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
-    r.adjust(1, 1, -1, -1);
-  }
-  return r;
-}
-
 QRect ClockSurface(const BarLayout& layout) {
   return layout.panel2.adjusted(2, 2, -2, -2);
 }
@@ -74,10 +51,11 @@ QImage RenderBar(const BarContent& p) {
   QImage image(std::max(l.width, 1), std::max(l.height, 1), QImage::Format_RGB32);
   image.fill(p.panelColor);
   QPainter painter(&image);
+  const QPalette palette = QGuiApplication::palette();
 
   // Panel1: outer bevel raised, then the inner bevel; Image1 fills what is left.
-  QRect inside = DrawBevel(painter, image.rect(), PanelBevel::Raised, kBarBevelWidth);
-  if (p.sunken) inside = DrawBevel(painter, inside, PanelBevel::Lowered, kBarBevelWidth);
+  QRect inside = DrawBevel(painter, image.rect(), Bevel::Raised, kBarBevelWidth, palette);
+  if (p.sunken) inside = DrawBevel(painter, inside, Bevel::Lowered, kBarBevelWidth, palette);
   if (p.pattern) PaintPattern(painter, inside, p.patternFile, p.drawMode, p.programDir);
 
   // The text on PaintBox1, embossed at (8, 8) of its surface.
@@ -90,7 +68,7 @@ QImage RenderBar(const BarContent& p) {
 
   // Panel2, the clock box, with PaintBox2 on its inside.
   painter.fillRect(l.panel2, p.clockColor);
-  DrawBevel(painter, l.panel2, PanelBevel::Lowered, 2);
+  DrawBevel(painter, l.panel2, Bevel::Lowered, 2, palette);
   if (p.digitsShown) {
     const QRect surface = ClockSurface(l);
     painter.save();
@@ -107,7 +85,7 @@ QImage RenderBar(const BarContent& p) {
   // Panel3 across the upper edge of the clock box.
   if (p.labelShown) {
     painter.fillRect(l.panel3, SystemQColor(kColorBtnFace));
-    const QRect labelInside = DrawBevel(painter, l.panel3, PanelBevel::Lowered, 1);
+    const QRect labelInside = DrawBevel(painter, l.panel3, Bevel::Lowered, 1, palette);
     painter.setFont(ReturnLabelFont());
     painter.setPen(Qt::black);
     painter.drawText(labelInside, Qt::AlignCenter, QString::fromStdString(ReturnAtLabel()));

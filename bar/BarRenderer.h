@@ -15,10 +15,6 @@
 
 namespace zolt {
 
-enum class PanelBevel { None, Raised, Lowered };
-
-// The font of a settings font record at the given size in points.
-QFont FontFromSpec(const FontSpec& fontSpec, int pointSize);
 // "Small Fonts", 9 pixels high: the label over the clock box.
 QFont ReturnLabelFont();
 
@@ -26,8 +22,6 @@ QFont ReturnLabelFont();
 void DrawTextAt(QPainter& painter, int x, int y, const QString& text);
 // Embossed: button highlight up and left, button shadow down and right, then the text.
 void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QColor& color);
-// A bevel of the given width along the inside of rect; returns the rect inside it.
-QRect DrawBevel(QPainter& painter, const QRect& rect, PanelBevel bevel, int width);
 
 struct BarContent {
   BarLayout layout;

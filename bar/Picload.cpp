@@ -3,14 +3,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 #include "bar/pattern_path.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -29,8 +29,8 @@ std::string SjisFromFileSystemName(const QString& name) {
 }  // namespace
 
 TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
-  static const QString caption = QString::fromUtf8("パターンの読み込み");
-  static const QString chooseText = QString::fromUtf8("選択(&S)");
+  static const QString caption = UiText("パターンの読み込み");
+  static const QString chooseText = UiText("選択(&S)");
   setWindowTitle(caption);
   setObjectName("BtnRightDlg");
 
@@ -71,7 +71,7 @@ TBtnRightDlg::~TBtnRightDlg() {}
 
 QFileDialog* TBtnRightDlg::OpenDialog1() {
   if (openDialog_) return openDialog_;
-  static const QString filter = QString::fromUtf8("ビットマップファイル (*.bmp)");
+  static const QString filter = UiText("ビットマップファイル (*.bmp)");
   openDialog_ = new QFileDialog(this);
   openDialog_->setObjectName("OpenDialog1");
   openDialog_->setFileMode(QFileDialog::ExistingFile);
@@ -128,8 +128,7 @@ bool ChoosePatternFile(TBtnRightDlg& chooser, const std::string& startDir,
                        std::string& patternFile) {
   chooser.SetStartDir(startDir);
   chooser.SetFileName(patternFile);
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen) chooser.move(screen->geometry().center() - chooser.rect().center());
+  CentreOnScreen(chooser);
   if (chooser.exec() != QDialog::Accepted) return false;
   patternFile = chooser.FileName();
   return true;

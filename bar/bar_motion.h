@@ -33,7 +33,7 @@ struct BarState {
   bool DateLineShown = false;
   std::string MinuteText;  // at most 6 bytes
   std::string ClockShown;  // at most 5 bytes
-  std::string BarText;     // at most 255 bytes
+  std::string BarText;     // at most kMaxLineBytes
   int16_t ColonPhase = 0;  // 0..79
   uint16_t ClockRed = 0;
   uint16_t ClockGreen = 0;

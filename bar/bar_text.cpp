@@ -2,6 +2,7 @@
 
 #include "core/time_text.h"
 #include "platform/sjis.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
 
@@ -26,12 +27,13 @@ ComposedText ComposeBarText(const AbsenceParams& params,
   if (params.DestText.empty()) {
     result.barText = CreditLine();
   } else if (params.DestText == DateLineDestination()) {
-    result.barText = CutBytes(dateLine(), 255);
+    result.barText = CutBytes(dateLine(), kMaxLineBytes);
     result.dateLineShown = true;
   } else if (params.DestText[0] == '$') {
-    result.barText = CutBytes(params.DestText.substr(1), 255);
+    result.barText = CutBytes(params.DestText.substr(1), kMaxLineBytes);
   } else {
-    result.barText = CutBytes(params.HeaderText + params.DestText + params.FooterText, 255);
+    result.barText =
+        CutBytes(params.HeaderText + params.DestText + params.FooterText, kMaxLineBytes);
   }
   return result;
 }

@@ -17,7 +17,7 @@ const std::string& DateLineDestination();
 const std::string& ReturnAtLabel();
 
 struct ComposedText {
-  std::string barText;  // at most 255 bytes
+  std::string barText;  // at most kMaxLineBytes
   bool dateLineShown = false;
 };
 // The credit line, the date line, a "$" destination alone, or header + destination + footer.

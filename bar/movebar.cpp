@@ -17,6 +17,7 @@
 #include "core/time_text.h"
 #include "platform/ColorsQt.h"
 #include "platform/Cursor.h"
+#include "platform/FontSetup.h"
 #include "platform/ScreenSaver.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -96,8 +97,8 @@ QColor TForm2::WindowColor() const {
 
 void TForm2::ApplyLook(const BarLook& look) {
   look_ = look;
-  barFont_ = FontFromSpec(look.BarFont, look.BarFont.size);
-  clockFont_ = FontFromSpec(look.ClockFont, look.ClockFont.size);
+  barFont_ = FontFromSpec(look.BarFont);
+  clockFont_ = FontFromSpec(look.ClockFont);
   panel1_->SetVisible(false);
   contentDirty_ = true;
 }
@@ -165,8 +166,8 @@ void TForm2::FormShow() {
   state_.RelayoutPending = true;
   SplitClockColor(state_, SettingFromColor(ColorFromSetting(look_.ClockPanelColor)));
   state_.MinuteText = CurrentTimeText();
-  barFont_ = FontFromSpec(look_.BarFont, look_.BarFont.size);
-  clockFont_ = FontFromSpec(look_.ClockFont, look_.ClockFont.size);
+  barFont_ = FontFromSpec(look_.BarFont);
+  clockFont_ = FontFromSpec(look_.ClockFont);
   ComposeBarText();
 
   // Shrink to fit four fifths of the screen, one point at a time, with a floor.

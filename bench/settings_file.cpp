@@ -29,7 +29,7 @@ class ScratchProgramDir {
 };
 
 zolt::Settings TypicalSettings() {
-  zolt::Settings s;
+  zolt::Settings s = zolt::DefaultSettings(1920);
   s.BarFont = {zolt::Sjis("ＭＳ 明朝"), 28, 16711935, true, false};
   s.ClockFont = {"Century Gothic", 27, 16776960, true, false};
   s.PWReq = true;

@@ -8,13 +8,13 @@
 namespace zolt {
 
 struct AbsenceParams {
-  std::string HeaderText;  // Shift-JIS, at most 255 bytes each
+  std::string HeaderText;  // Shift-JIS, at most kMaxLineBytes each
   std::string DestText;
   std::string FooterText;
   bool SaverFlag = false;  // the idle countdown started this absence
   int16_t Speed = 9;
   bool PWReq = false;
-  std::string PWstr;  // plain, at most 8 bytes
+  std::string PWstr;  // plain, at most kMaxPasswordBytes
   bool MouseMoveDetect = true;
   int16_t BreakMode = 2;
   bool Pattern = false;
@@ -24,7 +24,7 @@ struct AbsenceParams {
   std::string MemoDir;  // ends in "/"
   bool Operate = false;
   std::string FollowMeFile;
-  std::string HandleName;  // at most 8 bytes
+  std::string HandleName;  // at most kMaxHandleBytes
   int16_t ReturnHour = 0;
   int16_t ReturnMinute = 0;
 };

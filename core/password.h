@@ -3,16 +3,13 @@
 // in the settings dialog.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zolt {
 
-constexpr std::size_t kPasswordBytes = 8;
-
-// At most 8 bytes (Shift-JIS), never ending in half a two-byte character: a half character
-// could be stored, but never typed again.
+// At most kMaxPasswordBytes (Shift-JIS), never ending in half a two-byte character: a half
+// character could be stored, but never typed again.
 std::string CutPassword(std::string_view typed);
 
 }  // namespace zolt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/settings.h"
+
 namespace zolt {
 
 // Windows of 16 bytes inside ">".."M", "^".."~" and the half-width katakana: no blank, quote,
@@ -11,7 +13,6 @@ const std::array<uint16_t, 13> ScrambleOffsets = {0x41, 0xA5, 0x62, 0xB3, 0x3E, 
 
 namespace {
 
-constexpr std::size_t kMaxPasswordBytes = 8;
 constexpr int kTableSize = int(ScrambleOffsets.size());
 
 // Offset for character j (from 1) of a scrambled text; any key, even a negative one.

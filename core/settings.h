@@ -1,47 +1,47 @@
-// The Settings record: every value of ZOLT.INI, owned by the main window.
+// The Settings record: every value of ZOLT.INI, owned by the main window. Its defaults live
+// in the key table of the settings file (DefaultSettings); a record made here is all zero.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/colors.h"
+#include "platform/font_spec.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
 
-struct FontSpec {
-  std::string face;  // Shift-JIS, at most 255 bytes
-  int16_t size = 0;  // points
-  int32_t color = 0;
-  bool bold = false;
-  bool italic = false;
-  bool operator==(const FontSpec&) const = default;
-};
+// Byte limits of the texts the record holds (Shift-JIS bytes). Paths, phrases and the other
+// texts are lines of at most kMaxLineBytes.
+inline constexpr std::size_t kMaxPasswordBytes = 8;
+inline constexpr std::size_t kMaxHandleBytes = 8;
 
 struct Settings {
-  FontSpec BarFont{"", 28, 16711935, true, false};
-  FontSpec ClockFont{"", 27, 16776960, true, false};
-  int32_t BarColor = kButtonFaceSetting;
-  int16_t BarStyle = 0;
-  bool Pattern = true;
-  std::string PatternFile = "mrbl_r8.bmp";
-  int16_t DrawMode = 0;
-  int32_t ClkColor = 8388608;
-  int16_t DspMode = 0;
-  bool PWReq = false;
-  bool Scramble = false;
-  std::string PWstr;  // plain, at most 8 bytes
-  int16_t SaverMode = 0;
-  int16_t SvStrPtr = 0;
-  int16_t StartDelay = 180;
-  bool Operate = false;
-  std::string HandleName = "NoName";
-  std::string FollowMeFile = "FollowMe.DAT";
-  bool IconStart = false;
-  int16_t Speed = 9;
-  int16_t BreakMode = 2;
-  int16_t Display = 0;
-  int16_t MemDeleteMode = 0;
-  bool MouseMoveDetect = true;
+  FontSpec BarFont;
+  FontSpec ClockFont;
+  int32_t BarColor{};
+  int16_t BarStyle{};
+  bool Pattern{};
+  std::string PatternFile;
+  int16_t DrawMode{};
+  int32_t ClkColor{};
+  int16_t DspMode{};
+  bool PWReq{};
+  bool Scramble{};
+  std::string PWstr;  // plain, at most kMaxPasswordBytes
+  int16_t SaverMode{};
+  int16_t SvStrPtr{};
+  int16_t StartDelay{};
+  bool Operate{};
+  std::string HandleName;  // at most kMaxHandleBytes
+  std::string FollowMeFile;
+  bool IconStart{};
+  int16_t Speed{};
+  int16_t BreakMode{};
+  int16_t Display{};
+  int16_t MemDeleteMode{};
+  bool MouseMoveDetect{};
   bool operator==(const Settings&) const = default;
 };
 

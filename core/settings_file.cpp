@@ -85,7 +85,7 @@ constexpr KeySpec kKeys[] = {
     {.section = "Saver", .key = "SvStrPtr", .kind = Kind::Integer, .int16 = ZOLT_FIELD(loaded.settings.SvStrPtr), .intDefault = 0},
     {.section = "Saver", .key = "StartDelay", .kind = Kind::Integer, .int16 = ZOLT_FIELD(loaded.settings.StartDelay), .intDefault = 180},
     {.section = "LAN", .key = "Operate", .kind = Kind::Boolean, .boolean = ZOLT_FIELD(loaded.settings.Operate), .intDefault = false},
-    {.section = "LAN", .key = "HandleName", .kind = Kind::Text, .text = ZOLT_FIELD(loaded.settings.HandleName), .textDefault = "NoName", .maxBytes = 8},
+    {.section = "LAN", .key = "HandleName", .kind = Kind::Text, .text = ZOLT_FIELD(loaded.settings.HandleName), .textDefault = "NoName", .maxBytes = kMaxHandleBytes},
     {.section = "LAN", .key = "FollowMeFile", .kind = Kind::Text, .text = ZOLT_FIELD(loaded.settings.FollowMeFile), .textDefault = "FollowMe.DAT"},
     {.section = "Position", .key = "Top", .kind = Kind::Integer, .int32 = ZOLT_FIELD(loaded.Top), .rule = DefaultRule::CentredTop},
     {.section = "Position", .key = "Left", .kind = Kind::Integer, .int32 = ZOLT_FIELD(loaded.Left), .rule = DefaultRule::CentredLeft},
@@ -134,7 +134,7 @@ constexpr std::size_t IndexOf(std::string_view section, std::string_view key) {
 }
 constexpr std::size_t kStartDelayKey = IndexOf("Saver", "StartDelay");
 
-constexpr std::size_t kMaxStoredPasswordBytes = 16;
+constexpr std::size_t kMaxStoredPasswordBytes = 2 * kMaxPasswordBytes;  // two digits a byte
 constexpr int kPasswordKeyCount = int(ScrambleOffsets.size());
 
 // The Shift-JIS form of each text default, converted once.
@@ -204,6 +204,34 @@ void ReadKey(const ProfileFile& file, std::size_t index, const WindowGeometry& g
   }
 }
 
+// A field of a key set to its default. The password keys stand for no password, which the
+// record holds already, and the version is written only.
+void SetDefault(std::size_t index, const WindowGeometry& g, FileValues& v) {
+  const KeySpec& k = kKeys[index];
+  if (k.role != Role::Plain) return;
+  switch (k.kind) {
+    case Kind::Integer:
+    case Kind::Colour:
+      if (k.int16) {
+        k.int16(v) = int16_t(IntegerDefault(k, g));
+      } else {
+        k.int32(v) = IntegerDefault(k, g);
+      }
+      return;
+    case Kind::Boolean:
+      k.boolean(v) = k.intDefault != 0;
+      return;
+    case Kind::Text:
+      k.text(v) = TextDefault(index);
+      return;
+  }
+}
+
+// The clock font has no size of its own: one point smaller than the bar font.
+void SizeClockFont(Settings& s) {
+  s.ClockFont.size = int16_t(s.BarFont.size - 1);
+}
+
 void WriteKey(ProfileFile& file, std::size_t index, FileValues& v) {
   const KeySpec& k = kKeys[index];
   const Settings& s = v.loaded.settings;
@@ -256,26 +284,25 @@ std::string SettingsFilePath(const std::string& programDir) {
   return ResolveFileName(programDir, "ZOLT.INI");
 }
 
+Settings DefaultSettings(int screenWidth) {
+  FileValues v;
+  const WindowGeometry geometry{.screenWidth = screenWidth};
+  for (std::size_t i = 0; i < kKeyCount; ++i)
+    if (kKeys[i].owner == Owner::Settings) SetDefault(i, geometry, v);
+  SizeClockFont(v.loaded.settings);
+  return v.loaded.settings;
+}
+
 LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry& geometry) {
   const ProfileFile file(SettingsFilePath(programDir));
   FileValues v;
   ReadKeysOf(Owner::Settings, file, geometry, v);
   Settings& s = v.loaded.settings;
-  s.ClockFont.size = int16_t(s.BarFont.size - 1);
+  SizeClockFont(s);
   // The idle countdown divides by the delay; a value the settings dialog never writes
   // counts as missing.
   if (s.StartDelay < 1) s.StartDelay = int16_t(kKeys[kStartDelayKey].intDefault);
   return v.loaded;
-}
-
-Settings DefaultSettings(int screenWidth) {
-  ProfileFile none("");
-  WindowGeometry geometry;
-  geometry.screenWidth = screenWidth;
-  FileValues v;
-  ReadKeysOf(Owner::Settings, none, geometry, v);
-  v.loaded.settings.ClockFont.size = int16_t(v.loaded.settings.BarFont.size - 1);
-  return v.loaded.settings;
 }
 
 void SaveSettings(const std::string& programDir, const Settings& settings,

@@ -13,9 +13,9 @@ namespace zolt {
 // Selected item indices of HeaderBox1, OrbekBox1 and FooterBox1 (-1: no selected item). The
 // stored value goes to the box unchanged, even when the box has no such item.
 struct BoxSelection {
-  int32_t Header = 0;
-  int32_t Orbek = 1;
-  int32_t Footer = 0;
+  int32_t Header{};
+  int32_t Orbek{};
+  int32_t Footer{};
   bool operator==(const BoxSelection&) const = default;
 };
 
@@ -37,13 +37,13 @@ struct LoadedSettings {
 // ZOLT.INI in programDir, found without regard to case.
 std::string SettingsFilePath(const std::string& programDir);
 
+// The settings of a missing file on a screen of this width.
+Settings DefaultSettings(int screenWidth);
+
 // Every key has its default when the file, the section or the key is missing, or when an
 // integer is not a number. The bar font size defaults to 22 on a screen at most 700 pixels
 // wide, else 28; the clock font is always one point smaller than the bar font.
 LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry& geometry);
-
-// The Settings record as a missing ZOLT.INI gives it, on a screen this wide.
-Settings DefaultSettings(int screenWidth);
 
 // Writes every key in its order (the password scrambled with a fresh key 0..12 when Scramble
 // is on), then ZOLT.DAT from the joined phrase lists, then runs DeleteOldMemos. A failed
@@ -54,9 +54,9 @@ void SaveSettings(const std::string& programDir, const Settings& settings,
 // The board window's keys AgdTop, AgdLeft, AgdHeight of section Position, read and written on
 // their own; nothing else in the file changes.
 struct AgdPosition {
-  int32_t Top = 20;
-  int32_t Left = 20;
-  int32_t Height = 478;
+  int32_t Top{};
+  int32_t Left{};
+  int32_t Height{};
   bool operator==(const AgdPosition&) const = default;
 };
 AgdPosition ReadAgdPosition(const std::string& programDir);

@@ -1,12 +1,12 @@
 #include "main/Aboutzol.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "main/Pictures.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/FontSetup.h"
 #include "platform/UiText.h"
 
 namespace zolt {
@@ -30,10 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon->setPixmap(LogoPixmap(48));
   ProgramIcon->setGeometry(20, 20, 48, 48);
 
-  QFont productFont(QStringLiteral("Arial"));
-  productFont.setPixelSize(22);
-  productFont.setBold(true);
-  productFont.setItalic(true);
+  const QFont productFont = FontFromSpec(FontSpec{"Arial", 0, 0, true, true}, 22);
   ProductName = PlainLabel(QStringLiteral("=ZOLT="), this);
   ProductName->setFont(productFont);
   ProductName->setGeometry(88, 16, 200, 30);
@@ -55,11 +52,7 @@ TAboutBox::~TAboutBox() {}
 
 void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   raise();
   activateWindow();
 }

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include "main/preview_clock.h"
 #include "platform/BevelPanel.h"
 #include "platform/ColorsQt.h"
+#include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -115,31 +115,6 @@ void SetLabelColor(QLabel* label, const QColor& color) {
   label->setPalette(palette);
 }
 
-// The face a font of this name ends up with: a face that is not installed stands for its
-// substitute when that one is. Naming the substitute directly gives the same font and spares
-// the font matcher a fallback search for each writing system of a name it does not know,
-// which costs several milliseconds of the start.
-QString InstalledFace(const QString& face) {
-  const QString substitute = QFont::substitute(face);
-  if (substitute.compare(face, Qt::CaseInsensitive) == 0) return face;
-  const QStringList families = QFontDatabase::families();
-  if (families.contains(face, Qt::CaseInsensitive)) return face;
-  // A family may carry its foundry: "URW Gothic [UKWN]".
-  const auto installed = std::find_if(families.begin(), families.end(), [&](const QString& f) {
-    const qsizetype foundry = f.indexOf(QLatin1String(" ["));
-    return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
-  });
-  return installed != families.end() ? *installed : face;
-}
-
-QFont FontOf(const FontSpec& fontSpec, int pixelSize) {
-  QFont font(InstalledFace(QStringFromSjis(fontSpec.face)));
-  font.setPixelSize(pixelSize);
-  font.setBold(fontSpec.bold);
-  font.setItalic(fontSpec.italic);
-  return font;
-}
-
 QToolButton* ToolButton(QWidget* parent, int index, const QIcon& glyph, const char* hint) {
   auto* button = new QToolButton(parent);
   button->setAutoRaise(true);
@@ -186,10 +161,7 @@ void TForm1::CreateControls() {
   Image2 = new QLabel(this);
   Image2->setPixmap(LogoPixmap(36));
   Image2->setGeometry(236, 6, 36, 36);
-  QFont logoFont(InstalledFace(QStringLiteral("Arial")));
-  logoFont.setPixelSize(35);
-  logoFont.setBold(true);
-  logoFont.setItalic(true);
+  const QFont logoFont = FontFromSpec(FontSpec{"Arial", 0, 0, true, true}, 35);
   const struct {
     QLabel** label;
     QPoint offset;
@@ -497,7 +469,7 @@ void TForm1::SetPhraseLists(const PhraseLists& lists, const BoxSelection& select
 }
 
 std::string TForm1::BoxText(const QComboBox* box) {
-  return CutBytes(SjisFromQString(box->currentText()), 255);
+  return CutBytes(SjisFromQString(box->currentText()), kMaxLineBytes);
 }
 
 PhraseLists TForm1::CurrentPhraseLists() const {
@@ -545,7 +517,7 @@ void TForm1::ApplyBarLook() {
     Image1->clear();
     MiniPanel1->SetColor(ColorFromSetting(settings.BarColor));
   }
-  const QFont font = FontOf(settings.BarFont, kPreviewFontPixels);
+  const QFont font = FontFromSpec(settings.BarFont, kPreviewFontPixels);
   MiniPanel1->setFont(font);
   for (QLabel* label : {MiniTTL1, MiniTTL2, MiniTTL3}) {
     label->setFont(font);
@@ -559,7 +531,7 @@ void TForm1::ApplyBarLook() {
 
 void TForm1::ShowPreviewClock(const std::string& text) {
   MiniPanel2->SetColor(ColorFromSetting(settings.ClkColor));
-  const QFont font = FontOf(settings.ClockFont, kPreviewClockFontPixels);
+  const QFont font = FontFromSpec(settings.ClockFont, kPreviewClockFontPixels);
   MiniPanel2->setFont(font);
   MiniPanel2->SetTextColor(ColorFromSetting(settings.ClockFont.color));
   ClkLabel1->setFont(font);

@@ -1,12 +1,12 @@
 #include "main/Reiseki.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
+#include "platform/CentreOnScreen.h"
+#include "platform/FontSetup.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 
@@ -16,9 +16,7 @@ namespace {}  // namespace
 TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(UiText("戻席時刻設定"));
-  QFont font(QStringLiteral("System"));
-  font.setPixelSize(13);
-  setFont(font);
+  setFont(FontFromSpec(FontSpec{"System", 0, 0, false, false}, 13));
   setFixedSize(232, 122);
 
   Bevel1 = new QFrame(this);
@@ -72,11 +70,7 @@ int TBtnBottomDlg1::AskReturnTime(int16_t& hour, int16_t& minute) {
   const LocalDateTime now = Now();
   RetH1->setValue(now.hour);
   RetM1->setValue(now.minute);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   OKBtn->setFocus();
   const int result = exec();
   hour = int16_t(RetH1->value());

@@ -27,14 +27,14 @@ AbsenceParams MakeAbsenceParams(const Settings& settings, const AbsenceTexts& te
                                 const std::string& programDir, int16_t returnHour,
                                 int16_t returnMinute) {
   AbsenceParams params;
-  params.HeaderText = CutBytes(texts.header, 255);
-  params.DestText = CutBytes(texts.destination, 255);
-  params.FooterText = CutBytes(texts.footer, 255);
+  params.HeaderText = CutBytes(texts.header, kMaxLineBytes);
+  params.DestText = CutBytes(texts.destination, kMaxLineBytes);
+  params.FooterText = CutBytes(texts.footer, kMaxLineBytes);
   params.SaverFlag = texts.saverFlag;
   params.MemoDir = programDir;
   params.Speed = settings.Speed;
   params.PWReq = settings.PWReq;
-  params.PWstr = CutBytes(settings.PWstr, 8);
+  params.PWstr = CutBytes(settings.PWstr, kMaxPasswordBytes);
   params.MouseMoveDetect = settings.MouseMoveDetect;
   params.BreakMode = settings.BreakMode;
   params.Pattern = settings.Pattern;
@@ -45,7 +45,7 @@ AbsenceParams MakeAbsenceParams(const Settings& settings, const AbsenceTexts& te
   params.ReturnMinute = returnMinute;
   params.Operate = settings.Operate;
   params.FollowMeFile = settings.FollowMeFile;
-  params.HandleName = CutBytes(settings.HandleName, 8);
+  params.HandleName = CutBytes(settings.HandleName, kMaxHandleBytes);
   return params;
 }
 

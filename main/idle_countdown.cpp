@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
 
@@ -51,7 +52,7 @@ std::string ChooseSaverText(int16_t saverMode, int16_t svStrPtr,
 std::string SaverDestination(const std::string& saverText) {
   static const std::string dateLine = Sjis("日付表示");
   if (saverText.empty() || saverText == dateLine) return saverText;
-  return CutBytes("$" + saverText, 255);
+  return CutBytes("$" + saverText, kMaxLineBytes);
 }
 
 }  // namespace zolt

@@ -1,15 +1,15 @@
 #include "memo/Memdsp.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
 
 #include "memo/memo_view.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/FontSetup.h"
 #include "platform/UiText.h"
 #include "platform/message_box.h"
 
@@ -31,9 +31,7 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont memoFont(UiText("ＭＳ ゴシック"));
-  memoFont.setPixelSize(12);
-  Memo1->setFont(memoFont);
+  Memo1->setFont(FontFromSpec(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, false, false}, 12));
 
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setGeometry(115, 271, 77, 29);
@@ -62,11 +60,7 @@ void TBtnBottomDlg::FormActivate() {
 
 void TBtnBottomDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->geometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
   OKBtn->setFocus();
   FormActivate();
 }

@@ -1,15 +1,14 @@
 #include "memo/Pw.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -17,8 +16,13 @@
 #include <QTimer>
 
 #include "core/password.h"
+#include "core/settings.h"
 #include "memo/memo_file.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/Cursor.h"
+#include "platform/FontSetup.h"
+#include "platform/SjisByteLimit.h"
+#include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/regional.h"
@@ -43,7 +47,7 @@ QString DisplayedLineText(const QString& blockText, const QTextLine& line) {
 TPasswordDlg::TPasswordDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint) {
-  static const QString caption = QString::fromUtf8("パスワード＆メモ");
+  static const QString caption = UiText("パスワード＆メモ");
   setWindowTitle(caption);
   setObjectName("PasswordDlg");
 
@@ -56,7 +60,9 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Password = new QLineEdit(this);
   Password->setObjectName("Password");
   Password->setGeometry(8, 27, 285, 20);
-  Password->setMaxLength(8);
+  // The limit counts Shift-JIS bytes; no text of that many bytes has more characters.
+  Password->setMaxLength(int(kMaxPasswordBytes));
+  LimitSjisBytes(*Password, kMaxPasswordBytes);
   Password->setEchoMode(QLineEdit::Password);
   Password->setAttribute(Qt::WA_InputMethodEnabled, false);
 
@@ -81,10 +87,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1->setTabChangesFocus(true);
-  QFont memoFont(QString::fromUtf8("ＭＳ ゴシック"));
-  memoFont.setPixelSize(15);
-  memoFont.setBold(true);
-  Memo1->setFont(memoFont);
+  Memo1->setFont(FontFromSpec(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
   // The wrap width follows the viewport; lay it out now so that the lines read back before
   // the first showing are the lines the memo will display
   // (the memo places its viewport on its own resize, and wraps on the viewport's).
@@ -120,16 +123,8 @@ void TPasswordDlg::PreparePrompt(int interruptCount) {
   AppendMemoLine(">");
 }
 
-void TPasswordDlg::CentreOnScreen() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect area = screen->geometry();
-  QRect frame = frameGeometry();
-  move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
-}
-
 std::string TPasswordDlg::RunPrompt() {
-  CentreOnScreen();
+  CentreOnScreen(*this);
   exec();
   return CutPassword(SjisFromQString(Password->text()));
 }

@@ -55,7 +55,6 @@ class TPasswordDlg : public QDialog {
 
  private:
   void AppendMemoLine(const std::string& sjisLine);
-  void CentreOnScreen();
 };
 
 }  // namespace zolt

@@ -3,26 +3,24 @@
 #include <QPainter>
 
 namespace zolt {
-namespace {
 
-void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPalette& palette) {
-  if (bevel == Bevel::None) return;
-  const QColor light = palette.color(QPalette::Light);
-  const QColor dark = palette.color(QPalette::Dark);
+QRect DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width,
+                const QPalette& palette) {
+  if (bevel == Bevel::None || width <= 0) return rect;
+  const QColor light = palette.color(QPalette::Active, QPalette::Light);
+  const QColor dark = palette.color(QPalette::Active, QPalette::Dark);
   const QColor topLeft = bevel == Bevel::Raised ? light : dark;
   const QColor bottomRight = bevel == Bevel::Raised ? dark : light;
-  for (int i = 0; i < width && rect.width() > 1 && rect.height() > 1; ++i) {
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-    rect.adjust(1, 1, -1, -1);
+  QRect r = rect;
+  for (int i = 0; i < width && r.width() > 1 && r.height() > 1; ++i) {
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), topLeft);
+    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), topLeft);
+    painter.fillRect(QRect(r.left() + 1, r.bottom(), r.width() - 1, 1), bottomRight);
+    painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottomRight);
+    r.adjust(1, 1, -1, -1);
   }
+  return r;
 }
-
-}  // namespace
 
 BevelPanel::BevelPanel(QWidget* parent)
     : QWidget(parent), color_(palette().color(QPalette::Button)) {}
@@ -67,9 +65,8 @@ QRect BevelPanel::InnerRect() const {
 void BevelPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), color_);
-  QRect frame = rect();
-  DrawBevel(painter, frame, outer_, bevelWidth_, palette());
-  DrawBevel(painter, frame, inner_, bevelWidth_, palette());
+  const QRect inside = DrawBevel(painter, rect(), outer_, bevelWidth_, palette());
+  DrawBevel(painter, inside, inner_, bevelWidth_, palette());
   if (!caption_.isEmpty()) {
     painter.setPen(textColor_);
     painter.setFont(font());

@@ -1,14 +1,22 @@
-// A panel with an outer and an inner bevel, a background colour and an optional centred
-// caption (plain text): the frames of the main window and of the bar preview.
+// The bevel painter, and a panel with an outer and an inner bevel, a background colour and an
+// optional centred caption (plain text): the frames of the main window and of the bar preview.
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 
 namespace zolt {
 
 enum class Bevel { None, Raised, Lowered };
+
+// A bevel of the given width along the inside of rect, in the palette's light (button
+// highlight) and dark (button shadow) colours; returns the rect inside it.
+QRect DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width,
+                const QPalette& palette);
 
 class BevelPanel : public QWidget {
   Q_OBJECT

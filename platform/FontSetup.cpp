@@ -1,10 +1,23 @@
 #include "platform/FontSetup.h"
 
-#include <QFont>
 #include <QFontDatabase>
-#include <QString>
+#include <QHash>
+#include <QStringList>
+#include <algorithm>
+
+#include "platform/sjis.h"
+#include "platform/text_lines.h"
 
 namespace zolt {
+namespace {
+
+// Installed faces by the names asked for (InstalledFace).
+QHash<QString, QString>& KnownFaces() {
+  static QHash<QString, QString> known;
+  return known;
+}
+
+}  // namespace
 
 void RegisterFontSubstitutions() {
   // The face names the settings file stores, and the installed faces that stand in for them.
@@ -18,6 +31,52 @@ void RegisterFontSubstitutions() {
     desktopFamily = QStringLiteral("DejaVu Sans");
   }
   QFont::insertSubstitution(QStringLiteral("System"), desktopFamily);
+  KnownFaces().clear();  // a face asked for before stands for its substitute now
+}
+
+// Naming the substitute directly gives the same font and spares the font matcher a fallback
+// search for each writing system of a name it does not know, which costs several
+// milliseconds the first time a face is used.
+QString InstalledFace(const QString& face) {
+  // Asked at every showing of the bar, and the list of families is not cheap to make; the
+  // fonts installed do not change while the program runs.
+  QHash<QString, QString>& known = KnownFaces();
+  const auto cached = known.constFind(face);
+  if (cached != known.constEnd()) return *cached;
+  const QString substitute = QFont::substitute(face);
+  if (substitute.compare(face, Qt::CaseInsensitive) == 0) return face;
+  const QStringList families = QFontDatabase::families();
+  QString installed = face;
+  if (!families.contains(face, Qt::CaseInsensitive)) {
+    // A family may carry its foundry: "URW Gothic [UKWN]".
+    const auto found = std::find_if(families.begin(), families.end(), [&](const QString& f) {
+      const qsizetype foundry = f.indexOf(QLatin1String(" ["));
+      return QStringView(f).left(foundry).compare(substitute, Qt::CaseInsensitive) == 0;
+    });
+    if (found != families.end()) installed = *found;
+  }
+  known.insert(face, installed);
+  return installed;
+}
+
+QFont FontFromSpec(const FontSpec& spec) {
+  QFont font;
+  if (!spec.face.empty()) font.setFamily(InstalledFace(QStringFromSjis(spec.face)));
+  font.setPointSize(spec.size > 0 ? spec.size : 1);
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  return font;
+}
+
+QFont FontFromSpec(const FontSpec& spec, int pixelSize) {
+  QFont font = FontFromSpec(spec);
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+FontSpec FontSpecFromFont(const QFont& font, int32_t color) {
+  return FontSpec{CutWholeChars(SjisFromQString(font.family()), kMaxLineBytes),
+                  int16_t(std::max(font.pointSize(), 1)), color, font.bold(), font.italic()};
 }
 
 }  // namespace zolt

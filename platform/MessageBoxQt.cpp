@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/UiText.h"
 #include "platform/sjis.h"
 
 namespace zolt {
@@ -29,7 +30,7 @@ int RunBox(QMessageBox::Icon icon, const std::string& sjisText,
 }  // namespace
 
 QString MessageBoxCaption() {
-  static const QString caption = QString::fromUtf8("ＺＯＬＴ");
+  static const QString caption = UiText("ＺＯＬＴ");
   return caption;
 }
 

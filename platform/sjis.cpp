@@ -153,4 +153,19 @@ SjisText CutWholeChars(std::string_view text, std::size_t maxBytes) {
   return SjisText(text.substr(0, end));
 }
 
+QString CutToSjisBytes(const QString& text, std::size_t maxBytes) {
+  std::size_t bytes = 0;
+  qsizetype end = 0;
+  while (end < text.size()) {
+    const bool pair =
+        text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
+    const qsizetype length = pair ? 2 : 1;
+    const std::size_t charBytes = SjisFromQString(text.mid(end, length)).size();
+    if (bytes + charBytes > maxBytes) break;
+    bytes += charBytes;
+    end += length;
+  }
+  return text.left(end);
+}
+
 }  // namespace zolt

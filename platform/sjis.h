@@ -42,5 +42,7 @@ inline SjisText Sjis(std::string_view utf8) {
 SjisText CutBytes(std::string_view text, std::size_t maxBytes);
 // The longest prefix of at most maxBytes bytes that does not split a two-byte character.
 SjisText CutWholeChars(std::string_view text, std::size_t maxBytes);
+// The longest prefix of whole characters whose CP932 form has at most maxBytes bytes.
+QString CutToSjisBytes(const QString& text, std::size_t maxBytes);
 
 }  // namespace zolt

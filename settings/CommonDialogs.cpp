@@ -3,7 +3,6 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,30 +11,12 @@
 #include <QVBoxLayout>
 
 #include "platform/ColorsQt.h"
+#include "platform/FontSetup.h"
 #include "platform/UiText.h"
 #include "platform/sjis.h"
 
 namespace zolt {
 namespace {
-
-// A family name without the foundry the font database may add: "URW Gothic [UKWN]".
-QStringView FamilyName(const QString& family) {
-  return QStringView(family).left(family.indexOf(QLatin1String(" [")));
-}
-
-bool SameFamily(const QString& a, const QString& b) {
-  return FamilyName(a).compare(FamilyName(b), Qt::CaseInsensitive) == 0;
-}
-
-// The installed face a stored face name is shown as: itself when installed, else the
-// installed face registered to stand in for it.
-QString InstalledFamily(const QString& face) {
-  const QStringList families = QFontDatabase::families();
-  for (const QString& candidate : {face, QFont::substitute(face)})
-    for (const QString& family : families)
-      if (SameFamily(family, candidate)) return family;
-  return face;
-}
 
 void ShowSwatch(QPushButton* button, const QColor& color) {
   QPixmap swatch(32, 14);
@@ -68,11 +49,8 @@ bool FontDialog::Execute(QWidget* parent) {
   chooser->setObjectName(QStringLiteral("FontChooser"));
   chooser->setWindowFlags(Qt::Widget);
   chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-  QFont shown(InstalledFamily(QStringFromSjis(Font.face)));
-  if (Font.size > 0) shown.setPointSize(Font.size);
-  shown.setBold(Font.bold);
-  shown.setItalic(Font.italic);
-  chooser->setCurrentFont(shown);
+  // A stored face that is not installed shows as the face that stands in for it.
+  chooser->setCurrentFont(FontFromSpec(Font));
   // What the chooser shows of the font: a face without a bold style shows regular.
   const QFont initial = chooser->currentFont();
 
@@ -103,7 +81,7 @@ bool FontDialog::Execute(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted) return false;
   // Each part changes only when the user changed it.
   const QFont chosen = chooser->currentFont();
-  if (!SameFamily(chosen.family(), initial.family())) Font.face = SjisFromQString(chosen.family());
+  if (chosen.family() != initial.family()) Font.face = FontSpecFromFont(chosen, Font.color).face;
   if (chosen.pointSize() > 0 && chosen.pointSize() != initial.pointSize()) {
     Font.size = int16_t(chosen.pointSize());
   }

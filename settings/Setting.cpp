@@ -1,14 +1,14 @@
 #include "settings/Setting.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 
 #include "core/password.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
 #include "platform/RadioGroup.h"
 #include "platform/UiText.h"
@@ -20,7 +20,7 @@ namespace zolt {
 namespace {
 
 QFont FontOfPixels(const char* face, int pixels) {
-  QFont font(UiText(face));
+  QFont font(InstalledFace(UiText(face)));
   font.setPixelSize(pixels);
   return font;
 }
@@ -212,9 +212,7 @@ void TTabbedNotebookDlg::ApplySettingsDialog(const MainWindowValues& before) {
 
 void TTabbedNotebookDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->geometry().center() - frameGeometry().center() + pos());
-  }
+  CentreOnScreen(*this);
   OKBtn->setFocus();
 }
 

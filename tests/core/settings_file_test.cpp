@@ -36,7 +36,7 @@ class SettingsFileTest : public ::testing::Test {
       return keys_[(asked_.size() - 1) % keys_.size()];
     });
   }
-  void Save(const Settings& s, const BoxSelection& boxes = {}, int32_t top = 10,
+  void Save(const Settings& s, const BoxSelection& boxes = {0, 1, 0}, int32_t top = 10,
             int32_t left = 20) {
     SaveSettings(dir_.Dir(), s, boxes, top, left, SplitPhraseLines(DefaultPhraseLines()));
   }
@@ -118,6 +118,7 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsWithFontSizeByScreenWidth) {
   for (const Case c : {Case{640, 22}, Case{700, 22}, Case{701, 28}, Case{1920, 28}}) {
     const LoadedSettings loaded = Load({c.screenWidth, 480, 400, 300});
     EXPECT_EQ(loaded.settings, Defaults(c.fontSize)) << c.screenWidth;
+    EXPECT_EQ(DefaultSettings(c.screenWidth), Defaults(c.fontSize)) << c.screenWidth;
     EXPECT_EQ(loaded.boxes, (BoxSelection{0, 1, 0}));
   }
   EXPECT_FALSE(dir_.Exists("ZOLT.INI"));

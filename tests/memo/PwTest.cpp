@@ -171,6 +171,33 @@ TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
   EXPECT_EQ(entered, "12345678");
 }
 
+// The limit counts the Shift-JIS bytes the password is compared in: a kanji takes two, a
+// half-width katakana one. What does not fit is cut at a whole character; typing in the
+// middle cuts the typed text, not the text after the cursor.
+TEST_F(PasswordDlgTest, FieldHoldsAtMostEightShiftJisBytes) {
+  struct Case {
+    const char* before;  // typed first, then the cursor goes to the start
+    const char* typed;
+    const char* field;
+  } cases[] = {
+      {"", "1234567あ", "1234567"},  {"", "あいうえお", "あいうえ"}, {"", "ｱｲｳｴｵｶｷｸｹ", "ｱｲｳｴｵｶｷｸ"},
+      {"", "漢字1234", "漢字1234"},  {"123456", "あい", "あ123456"}, {"1234567", "8", "81234567"},
+      {"12345678", "9", "12345678"},
+  };
+  // Key presses that carry the character (QTest::keyClicks knows ASCII keys only).
+  const auto type = [&](const char* utf8) {
+    for (const QChar ch : QString::fromUtf8(utf8))
+      QTest::sendKeyEvent(QTest::Click, dlg_.Password, Qt::Key_unknown, QString(ch), {});
+  };
+  for (const Case& c : cases) {
+    dlg_.Password->clear();
+    type(c.before);
+    QTest::keyClick(dlg_.Password, Qt::Key_Home);
+    type(c.typed);
+    EXPECT_EQ(dlg_.Password->text().toStdString(), c.field) << c.before << " + " << c.typed;
+  }
+}
+
 // The button icons are put on when the prompt first comes up, not at program start.
 TEST_F(PasswordDlgTest, ButtonsHaveTheirIconsWhenShown) {
   bool okIcon = false;

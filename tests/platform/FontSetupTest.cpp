@@ -5,6 +5,7 @@
 #include <QFontInfo>
 
 #include "platform/FontSetup.h"
+#include "platform/sjis.h"
 
 namespace zolt {
 namespace {
@@ -33,6 +34,30 @@ TEST(FontSetup, SettingsFacesResolveToInstalledFonts) {
   QString desktop = QFont::substitute(QStringLiteral("System"));
   EXPECT_FALSE(desktop.isEmpty());
   EXPECT_NE(desktop, QStringLiteral("System"));
+}
+
+// A settings record names the installed face itself, so the font matcher has nothing to
+// look for; an empty face keeps the default family; a record comes back from its font.
+TEST(FontSetup, SettingsRecordAndFontConvertBothWays) {
+  const FontSpec mincho{Sjis("ＭＳ 明朝"), 28, 255, true, false};
+  const QFont font = FontFromSpec(mincho);
+  EXPECT_EQ(font.family(), InstalledFace(QString::fromUtf8("ＭＳ 明朝")));
+  if (QFontDatabase::hasFamily(QStringLiteral("IPAMincho"))) {
+    EXPECT_EQ(font.family().toStdString().rfind("IPAMincho", 0), 0u) << font.family().toStdString();
+  }
+  EXPECT_EQ(font.pointSize(), 28);
+  EXPECT_TRUE(font.bold());
+  EXPECT_FALSE(font.italic());
+  EXPECT_EQ(FontSpecFromFont(font, 255),
+            (FontSpec{SjisFromQString(font.family()), 28, 255, true, false}));
+
+  const QFont plain = FontFromSpec(FontSpec{"", 0, 0, false, true});
+  EXPECT_EQ(plain.family(), QFont().family());
+  EXPECT_EQ(plain.pointSize(), 1);  // a size below one point is one point
+  EXPECT_TRUE(plain.italic());
+
+  // A face that is installed, or has no substitute, is named as it is.
+  EXPECT_EQ(InstalledFace(QStringLiteral("NoSuchFace")), QStringLiteral("NoSuchFace"));
 }
 
 }  // namespace

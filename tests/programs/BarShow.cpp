@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   zolt::BarLook look;
   look.BarFont = zolt::FontSpec{"", 28, 16711935, true, false};
   look.ClockFont = zolt::FontSpec{"", 27, 16776960, true, false};
+  look.BarPanelColor = zolt::kButtonFaceSetting;
+  look.ClockPanelColor = zolt::PackRgb(0, 0, 128);
   int seconds = 0;
   bool tickStats = false;
 
