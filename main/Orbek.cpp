@@ -549,7 +549,7 @@ void TForm1::Memo1Click() {
 }
 
 void TForm1::Setup1Click() {
-  SettingsPage = services_.runSettingsDialog(SettingsPage);
+  services_.runSettingsDialog(SettingsPage);
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

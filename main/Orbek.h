@@ -49,8 +49,9 @@ struct MainWindowServices {
   // Shows a memo file in the viewer.
   std::function<void(const std::string& path)> showMemoFile;
   std::function<void()> showAbout;
-  // The settings dialog, opened at a page: returns the page shown when it closed.
-  std::function<int16_t(int16_t page)> runSettingsDialog;
+  // The settings dialog, opened at page; page is then the one shown when it closed, also
+  // when saving the settings failed.
+  std::function<void(int16_t& page)> runSettingsDialog;
   // The LAN settings dialog and the AGD board; a call left empty says that the window is
   // not part of the program yet.
   std::function<void()> runLanDialog;

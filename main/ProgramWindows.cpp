@@ -167,9 +167,7 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(MemoViewer(), path); };
   services.showAbout = [this] { About().exec(); };
-  services.runSettingsDialog = [this](int16_t page) {
-    return SettingsDialog().RunSettingsDialog(page);
-  };
+  services.runSettingsDialog = [this](int16_t& page) { SettingsDialog().RunSettingsDialog(page); };
   return services;
 }
 

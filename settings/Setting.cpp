@@ -103,7 +103,7 @@ void TTabbedNotebookDlg::FormCreate() {
   SetNote1->resize(size());
 }
 
-int16_t TTabbedNotebookDlg::RunSettingsDialog(int16_t page) {
+void TTabbedNotebookDlg::RunSettingsDialog(int16_t& page) {
   services_.setTimer(false);
   // The focus goes back to START and the timer runs again also when the save fails.
   struct Restore {
@@ -116,9 +116,8 @@ int16_t TTabbedNotebookDlg::RunSettingsDialog(int16_t page) {
   const MainWindowValues before = services_.values();
   FillSettingsDialog(before, page);
   const int result = exec();
-  const int16_t shown = int16_t(SetNote1->currentIndex());
+  page = int16_t(SetNote1->currentIndex());
   if (result == QDialog::Accepted) ApplySettingsDialog(before);
-  return shown;
 }
 
 void TTabbedNotebookDlg::FillSettingsDialog(const MainWindowValues& values, int16_t page) {

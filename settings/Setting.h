@@ -22,8 +22,8 @@ class TTabbedNotebookDlg : public QDialog, public Ui::TTabbedNotebookDlg {
   ~TTabbedNotebookDlg() override;
 
   // Fills the dialog at page, shows it modally and applies it with OK; the main window's
-  // timer is stopped meanwhile. Returns the page shown when the dialog closed.
-  int16_t RunSettingsDialog(int16_t page);
+  // timer is stopped meanwhile. page is then the page shown when the dialog closed.
+  void RunSettingsDialog(int16_t& page);
   void FillSettingsDialog(const MainWindowValues& values, int16_t page);
 
   void FormCreate();

@@ -28,6 +28,7 @@
 #include "memo/Pw.h"
 #include "platform/ColorsQt.h"
 #include "platform/HelpEngine.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -154,7 +155,7 @@ class SettingTest : public ::testing::Test {
   // The main window, and the settings dialog made as the program makes it.
   void Start() {
     MainWindowServices services = desktop.Services();
-    services.runSettingsDialog = [this](int16_t page) { return dialog->RunSettingsDialog(page); };
+    services.runSettingsDialog = [this](int16_t& page) { dialog->RunSettingsDialog(page); };
     window = std::make_unique<TForm1>(std::move(services));
     SettingsDialogServices settings = SettingsServicesOf(*window, [this]() -> TBtnRightDlg& {
       if (!chooser) chooser = std::make_unique<TBtnRightDlg>();
@@ -364,6 +365,21 @@ TEST_F(SettingTest, ReopensOnTheLastPageWithTheDestinationListInFront) {
     ShowPage(5);
     Click(dialog->OKBtn);
   });
+  EXPECT_EQ(window->SettingsPage, 5);
+}
+
+TEST_F(SettingTest, FailedSaveLeavesTheTimerRunningAndThePageRemembered) {
+  Start();
+  {
+    const test::FileSizeLimit limit(16);  // ZOLT.INI cannot be written
+    WhenActive(dialog.get(), [this] {
+      ShowPage(5);
+      Click(dialog->OKBtn);
+    });
+    EXPECT_THROW(window->Setup1Click(), ZoltError);
+  }
+  EXPECT_FALSE(dir.Exists("ZOLT.INI"));
+  EXPECT_TRUE(window->Timer1->isActive());
   EXPECT_EQ(window->SettingsPage, 5);
 }
 
