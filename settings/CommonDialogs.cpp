@@ -49,6 +49,7 @@ bool FontDialog::Execute(QWidget* parent) {
   chooser->setObjectName(QStringLiteral("FontChooser"));
   chooser->setWindowFlags(Qt::Widget);
   chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+  chooser->setSizeGripEnabled(false);
   // A stored face that is not installed shows as the face that stands in for it.
   chooser->setCurrentFont(FontFromSpec(Font));
   // What the chooser shows of the font: a face without a bold style shows regular.
