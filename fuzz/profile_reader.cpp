@@ -14,11 +14,7 @@ void Check(bool condition) {
 }
 
 std::string ExpectedValue(std::string value) {
-  value = value.substr(0, value.find_first_of("\r\n"));
-  std::size_t first = value.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  value = value.substr(first, value.find_last_not_of(" \t") - first + 1);
-  return zolt::CutBytes(value, 255);
+  return zolt::CutBytes(value.substr(0, value.find_first_of("\r\n")), 255);
 }
 
 }  // namespace
@@ -46,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(zolt::ParseProfileInteger(std::to_string(number), back) && back == number);
   }
 
-  // A value written is read back trimmed, on one line, cut to 255 bytes; a save keeps it.
+  // A value written is read back exactly, blanks and quotes at its ends too, on one line,
+  // cut to 255 bytes; a save keeps it.
   std::string value = bytes.substr(half);
   file.WriteString("Fuzz", "Key", value);
   file.WriteInteger("fuzz", "Number", int32_t(size));

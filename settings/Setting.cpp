@@ -20,9 +20,7 @@ namespace zolt {
 namespace {
 
 QFont FontOfPixels(const char* face, int pixels) {
-  QFont font(InstalledFace(UiText(face)));
-  font.setPixelSize(pixels);
-  return font;
+  return FontFromSpec(FontSpec{Sjis(face)}, pixels);
 }
 
 // The Shift-JIS lines of a memo; Shift+Enter's line separator ends a line too.
