@@ -10,6 +10,7 @@
 
 #include "bar/pattern_path.h"
 #include "platform/CentreOnScreen.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -65,6 +66,7 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(465, 136);
+  TellTitleBarButtons(this);
 }
 
 TBtnRightDlg::~TBtnRightDlg() {}

@@ -43,6 +43,10 @@ ClockText GetClockText(const AbsenceParams& params, const std::string& minuteTex
   return ClockText{TimeText(uint16_t(params.ReturnHour), uint16_t(params.ReturnMinute)), true};
 }
 
+bool ReturnTimeHasCome(const LocalDateTime& now, const AbsenceParams& params) {
+  return now.hour == params.ReturnHour && now.minute == params.ReturnMinute;
+}
+
 int BarHeight(int barTextHeight) {
   return barTextHeight + 30;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/absence_params.h"
+#include "platform/clock.h"
 
 namespace zolt {
 
@@ -31,6 +32,8 @@ struct ClockText {
 // The return time under "RETURN  AT" when the return display is on and the saver did not
 // start the absence; the current minute otherwise.
 ClockText GetClockText(const AbsenceParams& params, const std::string& minuteText);
+// The announced return time is the current hour and minute (whatever clock shows them).
+bool ReturnTimeHasCome(const LocalDateTime& now, const AbsenceParams& params);
 
 // Where the parts of the bar stand, in Panel1 coordinates.
 struct BarLayout {

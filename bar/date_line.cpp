@@ -1,8 +1,11 @@
 #include "bar/date_line.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "bar/lunisolar.h"
 
 namespace zolt {
 
@@ -125,7 +128,18 @@ std::string_view RokuyoCode(int year, int month) {
   return std::string_view(row).substr(static_cast<std::size_t>(month - 1) * 4, 4);
 }
 
+namespace {
+
+SjisText ComputedRokuyo(int year, int month, int day) {
+  const std::optional<LunarDate> date = LunarDateOf(year, month, day);
+  if (!date) return {};
+  return RokuyoNames()[static_cast<std::size_t>(RokuyoIndexOf(*date))];
+}
+
+}  // namespace
+
 SjisText RokuyoOfDay(int year, int month, int day) {
+  if (year < kRokuyoFirstYear || year > kRokuyoLastYear) return ComputedRokuyo(year, month, day);
   const std::string_view code = RokuyoCode(year, month);
   if (code.size() != 4 || day < 1 || day > DaysInMonth(year, month)) return {};
   const SjisText& initials = RokuyoInitials();

@@ -11,7 +11,8 @@
 
 namespace zolt {
 
-// Years covered by RokuyoTable.
+// Years covered by RokuyoTable; the other years of kLunisolarFirstYear .. kLunisolarLastYear
+// (bar/lunisolar.h) have their rokuyo worked out from the sky.
 inline constexpr int kRokuyoFirstYear = 1994;
 inline constexpr int kRokuyoLastYear = 2020;
 
@@ -31,7 +32,8 @@ const std::vector<SjisText>& RokuyoTable();
 // The four bytes of the code for year and month, or empty outside the table.
 std::string_view RokuyoCode(int year, int month);
 
-// The rokuyo name of the day, or empty outside the table's years (or for an impossible date).
+// The rokuyo name of the day: from RokuyoTable in its years, else from the lunisolar calendar;
+// empty outside kLunisolarFirstYear .. kLunisolarLastYear and for an impossible date.
 SjisText RokuyoOfDay(int year, int month, int day);
 
 // n in full-width digits without leading zeros ("０" for 0); a negative n gets a full-width

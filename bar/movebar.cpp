@@ -31,13 +31,18 @@ QRect WholeDesktop() {
   return screen ? screen->virtualGeometry() : QRect(0, 0, 640, 480);
 }
 
-// The keys that produce a character on the old platform: printable text, and Enter, Tab,
-// Backspace and Esc. Shift, arrows and function keys give no text.
+// The keys that produce a character on the old platform: printable text, Enter, Tab,
+// Backspace and Esc, and Ctrl with a letter (a control character). Shift, arrows and function
+// keys give no text; Alt with a key is a system key there (Ctrl+Alt is AltGr: its text counts).
 bool IsCharacterKey(const QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (alt && !ctrl) return false;
+  if (ctrl && !alt && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z) return true;
   const QString text = event->text();
   if (text.isEmpty()) return false;
   const QChar c = text.at(0);
-  return c.isPrint() || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\b' || c == u'\x1b';
+  return c.isPrint() || (c.unicode() > 0 && c.unicode() < 0x20);
 }
 
 QColor ColorOfRgb(const Rgb& rgb) {
@@ -550,7 +555,8 @@ void TForm2::Timer1Timer() {
     SizeBar(true);
     state_.RelayoutPending = true;
   }
-  if (params_->DspMode == 1 && state_.MinuteText == GetClockText()) state_.ReturnReached = true;
+  // Hour and minute, not the texts: a 12-hour clock shows " 3:30" for the return time 15:30.
+  if (params_->DspMode == 1 && ReturnTimeHasCome(Now(), *params_)) state_.ReturnReached = true;
   LayoutClock();
   FlushBar();
 }

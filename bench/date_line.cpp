@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bar/lunisolar.h"
+
 namespace {
 
 zolt::LocalDateTime Day(int year, int month, int day) {
@@ -19,6 +21,19 @@ void BM_DateLineTextInTable(benchmark::State& state) {
 }
 BENCHMARK(BM_DateLineTextInTable);
 
+// The first date line of a year works out that year's lunisolar months; one iteration makes
+// every year of the range once, so the time per year is the figure divided by their number.
+void BM_DateLineTextFirstOfEveryComputedYear(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int year = zolt::kLunisolarFirstYear; year <= zolt::kLunisolarLastYear; ++year) {
+      benchmark::DoNotOptimize(zolt::DateLineText(Day(year, 6, 1)));
+    }
+  }
+  state.counters["years"] = zolt::kLunisolarLastYear - zolt::kLunisolarFirstYear + 1;
+}
+BENCHMARK(BM_DateLineTextFirstOfEveryComputedYear)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Later date lines of a computed year.
 void BM_DateLineTextOutsideTable(benchmark::State& state) {
   const zolt::LocalDateTime date = Day(2026, 12, 20);
   for (auto _ : state) benchmark::DoNotOptimize(zolt::DateLineText(date));

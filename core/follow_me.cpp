@@ -30,10 +30,10 @@ std::string BytesAfterEndOfText(const std::string& bytes) {
 }
 
 // A handle that could never be found again once written would get a new line at every
-// update: blank handles, and handles with a byte that the writing rule turns into a blank
-// or that ends the text.
+// update: the empty handle, and handles with a byte that the writing rule turns into a blank
+// or that ends the text. A handle of blanks is a handle like any other.
 bool IsUsableOwnHandle(std::string_view handle) {
-  return !IsBlankPresenceHandle(handle) &&
+  return !handle.empty() &&
          handle.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
 }
 

@@ -46,7 +46,7 @@ const std::string& FollowMeErrorText();
 
 enum class PresenceWriteResult {
   Written,
-  NotSetUp,     // blank handle
+  NotSetUp,     // empty handle
   Missing,      // the file cannot be opened or read
   Empty,        // the file has no lines (only where an empty file is refused)
   Busy,         // another update held the lock for longer than the wait
@@ -70,7 +70,7 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
                                       const PresenceWriteOptions& options = {},
                                       TextLines* lines = nullptr, std::size_t* lineIndex = nullptr);
 
-// Writes the own line "handleName:status" into followMeFile. A handle name that is blank or
+// Writes the own line "handleName:status" into followMeFile. A handle name that is empty or
 // holds a line end or Ctrl-Z fails as a file not set up: such a line could never be found
 // again. On any failure shows FollowMeErrorText() when showErrors is set; silent otherwise.
 void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,

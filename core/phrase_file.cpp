@@ -45,11 +45,12 @@ std::string PhraseFilePath(const std::string& programDir) {
 
 TextLines LoadPhraseLines(const std::string& programDir) {
   const std::string path = PhraseFilePath(programDir);
-  TextLines lines;
-  if (ReadTextFile(path, lines)) return lines;
-  // A start without a phrase file (or with one that cannot be read, or in a directory that
-  // cannot be written) goes on with the defaults in memory.
-  WriteTextFile(path, DefaultPhraseLines());
+  std::string bytes;
+  const FileRead read = ReadFileUpTo(path, bytes, kMaxTextFileBytes);
+  if (read == FileRead::Whole || read == FileRead::Partial) return SplitTextLines(bytes);
+  // A start without a phrase file (or in a directory that cannot be written) goes on with the
+  // defaults in memory; a file that is there but cannot be read is left as it is.
+  if (read == FileRead::Missing) WriteTextFile(path, DefaultPhraseLines());
   return DefaultPhraseLines();
 }
 
@@ -80,7 +81,10 @@ TextLines JoinPhraseLines(const PhraseLists& lists) {
 
 void WritePhraseLines(const std::string& programDir, const TextLines& lines) {
   const std::string path = PhraseFilePath(programDir);
-  if (!WriteTextFile(path, lines)) throw ZoltError(WriteFailedMessage(path));
+  // A file that cannot be read whole was not what the lists were made from: it is kept.
+  const FileRead before = ProbeFileUpTo(path, kMaxTextFileBytes);
+  if (before == FileRead::Failed || before == FileRead::Partial || !WriteTextFile(path, lines))
+    throw ZoltError(WriteFailedMessage(path));
 }
 
 }  // namespace zolt

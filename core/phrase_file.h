@@ -22,9 +22,9 @@ const TextLines& DefaultPhraseLines();
 // ZOLT.DAT in programDir, found without regard to case.
 std::string PhraseFilePath(const std::string& programDir);
 
-// The lines of ZOLT.DAT. A missing or unreadable file gives the default lines, which are
-// then written to the file; when that write fails too, the defaults are returned all the
-// same and nothing is reported.
+// The lines of ZOLT.DAT (of its first 64 MB when it is larger). A missing or unreadable
+// file gives the default lines; only a missing one is then created with them (when that
+// write fails, the defaults are returned all the same and nothing is reported).
 TextLines LoadPhraseLines(const std::string& programDir);
 
 // Entry 0 is skipped whatever it holds; each list ends at the first line equal (byte for
@@ -34,7 +34,8 @@ PhraseLists SplitPhraseLines(const TextLines& lines);
 TextLines JoinPhraseLines(const PhraseLists& lists);
 
 // Replaces ZOLT.DAT whole (CR LF after every line). Throws ZoltError "<path> に書き込めません"
-// when it cannot be written; the old file then stays whole.
+// when it cannot be written, or when the file there cannot be read whole (no read
+// permission, larger than 64 MB): the old file then stays as it is.
 void WritePhraseLines(const std::string& programDir, const TextLines& lines);
 
 }  // namespace zolt

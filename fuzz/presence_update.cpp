@@ -49,7 +49,7 @@ std::string_view Take(std::string_view& input, std::size_t count) {
 }
 
 bool HandleIsUsable(std::string_view handle) {
-  return !zolt::IsBlankPresenceHandle(handle) &&
+  return !handle.empty() &&
          handle.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
 }
 

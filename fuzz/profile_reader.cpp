@@ -13,8 +13,11 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// What is written is read back as it was up to its first line end (blanks at its ends kept by
+// quoting), cut to 255 bytes.
 std::string ExpectedValue(std::string value) {
-  return zolt::CutBytes(value.substr(0, value.find_first_of("\r\n")), 255);
+  value = value.substr(0, value.find_first_of("\r\n"));
+  return zolt::CutBytes(value, 255);
 }
 
 }  // namespace
@@ -42,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(zolt::ParseProfileInteger(std::to_string(number), back) && back == number);
   }
 
-  // A value written is read back exactly, blanks and quotes at its ends too, on one line,
-  // cut to 255 bytes; a save keeps it.
+  // A value written is read back unchanged, on one line, cut to 255 bytes; a save keeps it.
   std::string value = bytes.substr(half);
   file.WriteString("Fuzz", "Key", value);
   file.WriteInteger("fuzz", "Number", int32_t(size));

@@ -57,8 +57,11 @@ bool HasXInput2(Display* display, int* opcode) {
 
 void SelectRawInput(Display* display) {
   unsigned char mask_bits[XIMaskLen(XI_LASTEVENT)] = {};
+  // Every input event counts, releases too: a key held down and let go is input.
   XISetMask(mask_bits, XI_RawKeyPress);
+  XISetMask(mask_bits, XI_RawKeyRelease);
   XISetMask(mask_bits, XI_RawButtonPress);
+  XISetMask(mask_bits, XI_RawButtonRelease);
   XISetMask(mask_bits, XI_RawMotion);
   XIEventMask mask;
   mask.deviceid = XIAllMasterDevices;

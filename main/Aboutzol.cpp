@@ -7,6 +7,7 @@
 #include "main/Pictures.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 
 namespace zolt {
@@ -24,6 +25,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint) {
   setWindowTitle(UiText("=ZOLT= バージョン情報"));
+  TellTitleBarButtons(this);
   setFixedSize(300, 176);
 
   ProgramIcon = new QLabel(this);

@@ -32,6 +32,7 @@
 #include "platform/ColorsQt.h"
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -79,18 +80,38 @@ QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
+  // What the user types is the text of the box: no completion from the list (which would
+  // also take a listed phrase for one typed in another case).
+  box->setCompleter(nullptr);
   box->setGeometry(geometry);
   return box;
 }
 
+// Each item keeps the bytes it was read with: a phrase that passes through Unicode unedited
+// could come back changed (a character cut at 255 bytes, an IBM extension code of the NEC
+// set re-coded), and one nobody edited must be written back as it was.
+constexpr int kPhraseBytesRole = Qt::UserRole + 1;
+
 void FillBox(QComboBox* box, const std::vector<std::string>& items) {
   box->clear();
-  for (const std::string& item : items) box->addItem(QStringFromSjis(item));
+  for (const std::string& item : items) {
+    box->addItem(QStringFromSjis(item));
+    box->setItemData(box->count() - 1, QByteArray::fromStdString(item), kPhraseBytesRole);
+  }
+}
+
+// The item's bytes as read, unless its text has been changed since.
+std::string ItemBytes(const QComboBox* box, int index) {
+  const QString text = box->itemText(index);
+  const QByteArray bytes = box->itemData(index, kPhraseBytesRole).toByteArray();
+  if (!bytes.isNull() && QStringFromSjis(std::string_view(bytes.constData(), bytes.size())) == text)
+    return bytes.toStdString();
+  return SjisFromQString(text);
 }
 
 std::vector<std::string> BoxItems(const QComboBox* box) {
   std::vector<std::string> items;
-  for (int i = 0; i < box->count(); ++i) items.push_back(SjisFromQString(box->itemText(i)));
+  for (int i = 0; i < box->count(); ++i) items.push_back(ItemBytes(box, i));
   return items;
 }
 
@@ -134,6 +155,7 @@ TForm1::TForm1(MainWindowServices services, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
   setWindowTitle(QStringLiteral("Orbek for Windows"));
+  TellTitleBarButtons(this);
   setWindowIcon(ProgramIcon());
   setFont(QFont(InstalledFace(QStringLiteral("System"))));
   CreateControls();
@@ -469,7 +491,9 @@ void TForm1::SetPhraseLists(const PhraseLists& lists, const BoxSelection& select
 }
 
 std::string TForm1::BoxText(const QComboBox* box) {
-  return CutBytes(SjisFromQString(box->currentText()), kMaxLineBytes);
+  const int32_t selected = SelectedIndex(box);
+  return CutBytes(selected >= 0 ? ItemBytes(box, selected) : SjisFromQString(box->currentText()),
+                  kMaxLineBytes);
 }
 
 PhraseLists TForm1::CurrentPhraseLists() const {

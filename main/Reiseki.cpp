@@ -7,6 +7,7 @@
 
 #include "platform/CentreOnScreen.h"
 #include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 
@@ -16,6 +17,7 @@ namespace {}  // namespace
 TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(UiText("戻席時刻設定"));
+  TellTitleBarButtons(this);
   setFont(FontFromSpec(FontSpec{"System", 0, 0, false, false}, 13));
   setFixedSize(232, 122);
 

@@ -1,5 +1,5 @@
-// Program entry: one instance per user and display, the application title, the windows in
-// their order, the message loop; the end of the session saves and signs off.
+// Program entry: one instance per user and display, the windows in their order, the message
+// loop; the end of the session saves and signs off.
 #include <QSessionManager>
 #include <QTimer>
 
@@ -8,18 +8,33 @@
 #include "main/ZoltApplication.h"
 #include "platform/FontSetup.h"
 #include "platform/MessageBoxQt.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
 
 int main(int argc, char** argv) {
   zolt::ZoltApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zolt"));
 
   zolt::SingleInstance singleInstance;
-  if (singleInstance.HandOverToRunningInstance()) return 0;
+  switch (singleInstance.HandOverToRunningInstance()) {
+    case zolt::SingleInstance::HandOver::HandedOver:
+      return 0;
+    case zolt::SingleInstance::HandOver::NoAnswer:
+      // The program already runs but does not answer: a second main window is no way out.
+      zolt::InstallMessageBoxPresenter();
+      zolt::ShowMessage(zolt::Sjis("ZOLT は既に起動していますが、応答しません。"));
+      return 1;
+    case zolt::SingleInstance::HandOver::RunHere:
+      break;
+  }
 
-  QGuiApplication::setApplicationDisplayName(zolt::MessageBoxCaption());
+  // The application title "ＺＯＬＴ" is the caption of the message boxes (MessageBoxCaption).
+  // It is not made the display name: Qt would append it to every window's caption.
   zolt::RegisterFontSubstitutions();
+  const auto qtTranslations = zolt::InstallQtTranslations();
   zolt::InstallMessageBoxPresenter();
 
   // The main window comes first and is painted before the others are made, so that it

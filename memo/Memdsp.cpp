@@ -10,6 +10,7 @@
 #include "memo/memo_view.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/message_box.h"
 
@@ -19,6 +20,7 @@ namespace {}  // namespace
 TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(UiText("メッセージ読み込み"));
+  TellTitleBarButtons(this);
   setFixedSize(317, 311);
 
   Bevel1 = new QFrame(this);

@@ -22,6 +22,7 @@
 #include "platform/Cursor.h"
 #include "platform/FontSetup.h"
 #include "platform/SjisByteLimit.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -49,6 +50,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
   static const QString caption = UiText("パスワード＆メモ");
   setWindowTitle(caption);
+  TellTitleBarButtons(this);
   setObjectName("PasswordDlg");
 
   Label1 = new QLabel("Enter password:", this);
@@ -106,8 +108,15 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
 
 TPasswordDlg::~TPasswordDlg() {}
 
+// Every line the program adds ends with a line break, as in the old memo: the caret after it
+// stands on a line of its own, so what the visitor types starts a new line, and a message
+// ended with Enter leaves an empty last line that the next added line takes.
 void TPasswordDlg::AppendMemoLine(const std::string& sjisLine) {
-  Memo1->appendPlainText(QStringFromSjis(sjisLine));
+  QTextCursor end(Memo1->document());
+  end.movePosition(QTextCursor::End);
+  const QString line = QStringFromSjis(sjisLine) + u'\n';
+  end.insertText(end.atBlockStart() ? line : u'\n' + line);
+  Memo1->setTextCursor(end);
 }
 
 void TPasswordDlg::AddStartLine() {
@@ -148,6 +157,8 @@ std::vector<std::string> TPasswordDlg::MemoLines() const {
   if (document->isEmpty()) return lines;
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    // The empty line after the last line break is no line of the memo.
+    if (block == document->lastBlock() && block.length() <= 1 && block != document->begin()) break;
     if (layout) layout->ensureBlockLayout(block);
     const QString text = block.text();
     QTextLayout* blockLayout = block.layout();

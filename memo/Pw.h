@@ -32,7 +32,8 @@ class TPasswordDlg : public QDialog {
   // error box, every line stays in the memo (the next right password writes it) and the
   // result is false.
   bool CompleteWithRightPassword(const std::string& memoDir);
-  // The memo's lines as displayed (a wrapped line gives several), Shift-JIS.
+  // The memo's lines as displayed (a wrapped line gives several), Shift-JIS; the empty line
+  // after a final line break is not one.
   std::vector<std::string> MemoLines() const;
 
   void FormActivate();

@@ -20,7 +20,7 @@ std::string MemoFileCaption(const std::string& sjisPath) {
 
 bool LoadMemoLines(const std::string& sjisPath, TextLines& lines, std::string& message) {
   TextLines read;
-  if (!ReadTextFile(sjisPath, read)) {
+  if (!ReadWholeTextFile(sjisPath, read)) {
     static const std::string format = Sjis("ファイル %s は開けません");
     message = MessageNaming(format, sjisPath);
     return false;

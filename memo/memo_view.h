@@ -11,8 +11,8 @@ namespace zolt {
 // two-byte character is never taken for a separator.
 std::string MemoFileCaption(const std::string& sjisPath);
 
-// The lines of a memo file by the line reading rule. When the file cannot be read, false
-// and the message "ファイル %s は開けません" with the path.
+// The lines of a memo file, the whole file as it is (no line cut, no Ctrl-Z end). When the file
+// cannot be read, false and the message "ファイル %s は開けません" with the path.
 bool LoadMemoLines(const std::string& sjisPath, TextLines& lines, std::string& message);
 
 }  // namespace zolt

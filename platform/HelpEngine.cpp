@@ -1,9 +1,10 @@
 #include "platform/HelpEngine.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <array>
 
 #include "platform/message_box.h"
@@ -21,18 +22,65 @@ std::function<bool(const QUrl&)>& Opener() {
 constexpr std::array<int, 16> kContexts = {100,  104,  1000, 4000, 6000, 9000, 13000, 14000,
                                            8001, 8002, 8003, 8004, 8005, 8006, 8007,  8008};
 
+void ShowNamingPath(const char* format, const QString& path) {
+  ShowMessage(MessageNaming(Sjis(format), SjisFromQString(QDir::toNativeSeparators(path))));
+}
+
+// What the page on using help promises when the browser does not come up: the page's file, to
+// be opened by hand.
+void ShowBrowserFailed(const QString& path) {
+  ShowNamingPath(
+      "ブラウザでヘルプを開けませんでした。\r次のファイルを直接ブラウザで開いてください:\r%s",
+      path);
+}
+
+// A launcher that fails does so at once; one still running after this long has handed the
+// page over (xdg-open may wait for the browser it started), and what it does later is not a
+// failure to open help.
+constexpr qint64 kLaunchFailureWindowMs = 15000;
+
+// Hands the page to the desktop's browser through xdg-open, whose exit status says whether
+// it could; QDesktopServices only says whether xdg-open started.
+void OpenInBrowser(const QString& path) {
+  // Not owned: deleted when it ends, and left running at program end (with the browser).
+  auto* launcher = new QProcess;
+  launcher->setProgram(QStringLiteral("xdg-open"));
+  launcher->setArguments({path});
+  launcher->setStandardOutputFile(QProcess::nullDevice());
+  launcher->setStandardErrorFile(QProcess::nullDevice());
+  QElapsedTimer running;
+  running.start();
+  QObject::connect(launcher, &QProcess::errorOccurred, [launcher, path](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;  // the others end in finished()
+    launcher->deleteLater();
+    ShowBrowserFailed(path);
+  });
+  QObject::connect(launcher, &QProcess::finished,
+                   [launcher, path, running](int code, QProcess::ExitStatus status) {
+                     launcher->deleteLater();
+                     const bool failed = status != QProcess::NormalExit || code != 0;
+                     if (failed && running.elapsed() < kLaunchFailureWindowMs) {
+                       ShowBrowserFailed(path);
+                     }
+                   });
+  launcher->start();
+}
+
 bool OpenPage(const QString& page) {
   const QString path = HelpDirectory() + page;
-  const QUrl url = QUrl::fromLocalFile(path);
-  bool opened = false;
-  if (QFileInfo::exists(path)) {
-    opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+  if (!QFileInfo::exists(path)) {
+    ShowNamingPath("ヘルプのページが見つかりません:\r%s", path);
+    return false;
   }
-  if (!opened) {
-    static const std::string format = Sjis("ヘルプ %s を開けません");
-    ShowMessage(MessageNaming(format, SjisFromQString(QDir::toNativeSeparators(path))));
+  if (Opener()) {
+    if (!Opener()(QUrl::fromLocalFile(path))) {
+      ShowBrowserFailed(path);
+      return false;
+    }
+    return true;
   }
-  return opened;
+  OpenInBrowser(path);
+  return true;
 }
 
 }  // namespace

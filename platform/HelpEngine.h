@@ -19,8 +19,9 @@ QString HelpOnHelpPage();        // using help
 // The topic page of a context number ("topic<n>.html"); unknown numbers get the contents.
 QString HelpContextPage(int context);
 
-// Each opens its page and returns whether the browser could be asked to; a failure shows
-// a message box with the page's path.
+// Each hands its page to the desktop's browser (xdg-open) and returns whether it could be
+// handed on. A missing page, and a browser that does not come up (no xdg-open, or xdg-open
+// failing), show a message box naming the page's file.
 bool ShowHelpContents();
 bool ShowHelpKeywordIndex();
 bool ShowHelpOnHelp();
@@ -28,7 +29,8 @@ bool ShowHelpContext(int context);
 // The browser is a program of its own: nothing to close at program end.
 inline void QuitHelp() {}
 
-// Tests: replaces the call that hands a URL to the desktop (empty restores it).
+// Tests: replaces the call that hands a URL to the desktop, false for a browser that did not
+// come up (empty restores xdg-open).
 void SetHelpOpenerForTest(std::function<bool(const QUrl&)> opener);
 
 }  // namespace zolt

@@ -69,36 +69,41 @@ SingleInstance::~SingleInstance() {
   }
 }
 
-bool SingleInstance::HandOverToRunningInstance() {
-  if (path_.empty()) return false;  // no private place for the socket: run on our own
-  if (AskRunningInstance()) return true;
-  if (Listen()) return false;
+SingleInstance::HandOver SingleInstance::HandOverToRunningInstance() {
+  if (path_.empty()) return HandOver::RunHere;  // no private place for the socket: run alone
+  if (const HandOver asked = AskRunningInstance(); asked != HandOver::RunHere) return asked;
+  if (Listen()) return HandOver::RunHere;
   // Two starts at the same moment: the other one may have taken the name just now.
-  if (AskRunningInstance()) return true;
-  // Nobody answers on the name: a socket file left by a program that died.
+  if (const HandOver asked = AskRunningInstance(); asked != HandOver::RunHere) return asked;
+  // Nobody listens on the name: a socket file left by a program that died.
   unlink(path_.c_str());
   Listen();
-  return false;
+  return HandOver::RunHere;
 }
 
-bool SingleInstance::AskRunningInstance() {
+// Every step is bounded: the connection is made without waiting (a full queue of a program
+// that no longer accepts refuses it at once), and the answer is awaited kAnswerMs at most.
+SingleInstance::HandOver SingleInstance::AskRunningInstance() {
   sockaddr_un address{};
-  if (!MakeAddress(path_, address)) return false;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
+  if (!MakeAddress(path_, address)) return HandOver::RunHere;
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return HandOver::RunHere;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    const int error = errno;
     close(fd);
-    return false;
+    // Someone listens but takes no more connections: a program that is hung or stopped.
+    if (error == EAGAIN) return HandOver::NoAnswer;
+    return HandOver::RunHere;
   }
   const bool sent = send(fd, kShowRequest, sizeof kShowRequest - 1, MSG_NOSIGNAL) > 0;
-  // A running instance that is busy (a modal dialog open) answers when its loop runs; one that
-  // accepts and never answers is still taken as running, so two main windows never appear.
+  // A running instance that is busy (a modal dialog open) answers when its loop runs.
+  bool answered = false;
   if (sent && WaitReadable(fd, kAnswerMs)) {
     char answer[8];
-    [[maybe_unused]] ssize_t got = recv(fd, answer, sizeof answer, 0);
+    answered = recv(fd, answer, sizeof answer, 0) > 0;
   }
   close(fd);
-  return sent;
+  return answered ? HandOver::HandedOver : HandOver::NoAnswer;
 }
 
 bool SingleInstance::Listen() {

@@ -24,16 +24,20 @@ class SingleInstance : public QObject {
   explicit SingleInstance(QString key = SingleInstanceKey(), QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // True when an earlier instance answered and was asked to show itself: this one should end.
-  // Otherwise this instance now listens (a socket left by a program that died is replaced)
-  // and emits ShowRequested for every later start.
-  bool HandOverToRunningInstance();
+  enum class HandOver {
+    RunHere,     // no other instance: this one now listens and emits ShowRequested for every
+                 // later start (a socket left by a program that died is taken over)
+    HandedOver,  // an earlier instance answered and was asked to show itself: end
+    NoAnswer,    // an earlier instance holds the name but did not answer in time (hung or
+                 // stopped): end, after telling the user
+  };
+  HandOver HandOverToRunningInstance();
 
  Q_SIGNALS:
   void ShowRequested();
 
  private:
-  bool AskRunningInstance();
+  HandOver AskRunningInstance();
   bool Listen();
   void Accept();
   void ReadRequest(int client);

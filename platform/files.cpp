@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
+#include <string_view>
 
 #include "platform/sjis.h"
 
@@ -129,6 +131,35 @@ std::string ReplaceTarget(const std::string& nativePath) {
   return nativePath;
 }
 
+// Temporary files of a replace: ".<name>.zolt-save-" and six characters of mkostemp.
+constexpr std::string_view kTemporaryMark = ".zolt-save-";
+constexpr std::size_t kTemporaryRandomChars = 6;
+// A save takes milliseconds; a temporary file this old was left by a save that was killed.
+constexpr std::time_t kStaleTemporarySeconds = 60;
+
+std::string TemporaryPrefix(const std::string& base) {
+  return "." + base + std::string(kTemporaryMark);
+}
+
+// Removes our own temporary files for base in dir (by name, owner and age) that a save killed
+// midway left behind; a save running now elsewhere keeps its young one.
+void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+  const std::string prefix = TemporaryPrefix(base);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const std::time_t now = std::time(nullptr);
+  while (dirent* entry = readdir(d)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() != prefix.size() + kTemporaryRandomChars || !name.starts_with(prefix)) continue;
+    struct stat st;
+    if (fstatat(dirfd(d), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    if (now - st.st_mtime < kStaleTemporarySeconds) continue;
+    unlinkat(dirfd(d), entry->d_name, 0);
+  }
+  closedir(d);
+}
+
 // The file-system name of the directory of the program file; "" when it cannot be told.
 const std::string& NativeProgramFileDir() {
   static const std::string dir = [] {
@@ -234,34 +265,68 @@ bool CreateDirectoryAt(const std::string& path) {
   return mkdir(NativePath(path).c_str(), 0777) == 0 || (errno == EEXIST && DirectoryExists(path));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-  // Non-blocking open and regular files only: a FIFO or device in place of a file must not
-  // hang the program.
+namespace {
+
+// Opens path for reading without blocking (a FIFO or device in place of a file must not hang
+// the program) and checks it is a regular file; -1 with result set otherwise.
+int OpenForReading(const std::string& path, struct stat& st, FileRead& result) {
   int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st;
+  if (fd < 0) {
+    result = errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+    return -1;
+  }
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
-    return false;
+    result = FileRead::Failed;
+    return -1;
   }
+  return fd;
+}
+
+}  // namespace
+
+FileRead ReadFileUpTo(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  struct stat st;
+  FileRead result = FileRead::Whole;
+  int fd = OpenForReading(path, st, result);
+  if (fd < 0) return result;
   std::string content;
   content.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
   char buffer[65536];
-  bool ok = true;
-  while (content.size() < maxBytes) {
-    std::size_t want = std::min(sizeof buffer, maxBytes - content.size());
+  for (;;) {
+    // One byte beyond the limit tells a file of exactly maxBytes from a larger one.
+    const std::size_t room = maxBytes - std::min(maxBytes, content.size());
+    const std::size_t want = std::min(sizeof buffer, room == 0 ? 1 : room);
     ssize_t n = read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      result = FileRead::Failed;
       break;
     }
     if (n == 0) break;
+    if (room == 0) {
+      result = FileRead::Partial;
+      break;
+    }
     content.append(buffer, static_cast<std::size_t>(n));
   }
   close(fd);
-  if (ok) bytes = std::move(content);
-  return ok;
+  if (result != FileRead::Failed) bytes = std::move(content);
+  return result;
+}
+
+FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes) {
+  struct stat st;
+  FileRead result = FileRead::Whole;
+  int fd = OpenForReading(path, st, result);
+  if (fd < 0) return result;
+  close(fd);
+  return static_cast<uint64_t>(st.st_size) > maxBytes ? FileRead::Partial : FileRead::Whole;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  const FileRead read = ReadFileUpTo(path, bytes, maxBytes);
+  return read == FileRead::Whole || read == FileRead::Partial;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
@@ -271,11 +336,19 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   bool existed = stat(target.c_str(), &st) == 0;
   if (existed) {
     if (!S_ISREG(st.st_mode)) return false;
+    // The rename needs only the directory: the file's own permission is asked here. A file
+    // without any write bit is read-only for root as well.
+    if (access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
+      errno = EACCES;
+      return false;
+    }
     mode = st.st_mode & 07777;
   }
   std::size_t slash = target.rfind('/');
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string temp = ParentOf(target) + "/." + base + ".XXXXXX";
+  const std::string dir = ParentOf(target);
+  RemoveStaleTemporaries(dir, base);
+  std::string temp = dir + "/" + TemporaryPrefix(base) + "XXXXXX";
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   if (existed && st.st_gid != getegid()) {
@@ -299,18 +372,93 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
 }
 
 bool AppendToFile(const std::string& path, const std::string& bytes) {
-  int fd = open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking open and regular files only: a FIFO or device in the file's place must not
+  // hang the program (an open for writing waits for a reader of a FIFO).
+  int fd =
+      open(NativePath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
   bool ok = WriteAll(fd, bytes);
   return close(fd) == 0 && ok;
 }
 
+namespace {
+
+// A path is kept as the file system gives it: a byte of a name that has no CP932 character
+// (a "ë" of a home directory, a name that is no UTF-8) travels inside the Shift-JIS form as
+// one character of the user-defined area, lead 0xF0 or 0xF1 and trail 0x80..0xBF, and
+// NativePath gives the byte back. Paths are not texts that are stored or measured as CP932:
+// only their round trip matters.
+constexpr bool IsPathByteEscape(unsigned char lead, unsigned char trail) {
+  return (lead == 0xF0 || lead == 0xF1) && trail >= 0x80 && trail <= 0xBF;
+}
+
+void AppendPathByteEscape(std::string& out, unsigned char byte) {
+  out += char(0xF0 + ((byte >> 6) & 1));
+  out += char(0x80 + (byte & 0x3F));
+}
+
+// Length of the UTF-8 character at text[at], 1 for a byte that starts none.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+  const auto c = static_cast<unsigned char>(text[at]);
+  const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                             : c >= 0xE0 && c <= 0xEF ? 3
+                             : c >= 0xF0 && c <= 0xF4 ? 4
+                                                      : 1;
+  if (at + length > text.size()) return 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string NativePath(const std::string& sjisPath) {
-  return Utf8FromSjis(sjisPath);
+  std::string native;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  while (i < sjisPath.size()) {
+    const auto c = static_cast<unsigned char>(sjisPath[i]);
+    if (!IsLeadByte(c) || i + 1 == sjisPath.size()) {
+      ++i;
+      continue;
+    }
+    const auto trail = static_cast<unsigned char>(sjisPath[i + 1]);
+    if (IsPathByteEscape(c, trail)) {
+      native += Utf8FromSjis(std::string_view(sjisPath).substr(runStart, i - runStart));
+      native += char(0x80 | ((c - 0xF0) << 6) | (trail - 0x80));
+      runStart = i + 2;
+    }
+    i += 2;
+  }
+  native += Utf8FromSjis(std::string_view(sjisPath).substr(runStart));
+  return native;
 }
 
 std::string SjisPath(const std::string& nativePath) {
-  return SjisFromUtf8(nativePath);
+  std::string sjis = SjisFromUtf8(nativePath);
+  if (NativePath(sjis) == nativePath) return sjis;
+  // Character by character: each one CP932 cannot give back exactly goes as its bytes.
+  sjis.clear();
+  const std::string_view native = nativePath;
+  for (std::size_t at = 0; at < native.size();) {
+    const std::size_t length = Utf8SequenceLength(native, at);
+    const std::string character(native.substr(at, length));
+    const std::string converted = SjisFromUtf8(character);
+    if (NativePath(converted) == character) {
+      sjis += converted;
+    } else {
+      for (char byte : character) AppendPathByteEscape(sjis, static_cast<unsigned char>(byte));
+    }
+    at += length;
+  }
+  return sjis;
 }
 
 }  // namespace zolt

@@ -1,5 +1,5 @@
 // Files and directories. Paths are Shift-JIS bytes with "/" separators, turned into the
-// file system's own names (UTF-8) only here.
+// file system's own names (UTF-8) only here, without loss either way.
 #pragma once
 
 #include <cstdint>
@@ -39,15 +39,38 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool CreateDirectoryAt(const std::string& path);
 
+// The most a text file of the system is read to (ZOLT.DAT, memo and presence files).
+constexpr std::size_t kMaxTextFileBytes = 64u * 1024 * 1024;
+
 // The whole file, up to maxBytes; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes,
-                   std::size_t maxBytes = 64u * 1024 * 1024);
+                   std::size_t maxBytes = kMaxTextFileBytes);
+
+// How a read went. A file that was not read whole (Failed, Partial) must never be replaced
+// by what was made of it.
+enum class FileRead {
+  Whole,
+  Missing,  // no such file: nothing to lose
+  Failed,   // there, but not readable (no permission, not a regular file, a read error)
+  Partial,  // larger than maxBytes: bytes holds its first maxBytes
+};
+FileRead ReadFileUpTo(const std::string& path, std::string& bytes, std::size_t maxBytes);
+// The same judgement without reading the content: from opening the file and its size.
+FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes);
+
 // Temporary file in the same directory, then rename over path; an existing file keeps its
-// permissions, a new one gets newFileMode. False on any failure, the old file whole.
+// permissions, a new one gets newFileMode. A file the user may not write (no write
+// permission, or read-only for everyone, as for root) is refused although the directory
+// would allow the rename. Temporary files of earlier saves that were killed midway are
+// removed. False on any failure, the old file whole.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644);
+// Appends to a regular file, creating it when missing; anything else in its place (a FIFO, a
+// device) is refused at once. False on any failure.
 bool AppendToFile(const std::string& path, const std::string& bytes);
 
-// The file-system name of a Shift-JIS path (UTF-8), and back.
+// The file-system name of a Shift-JIS path (UTF-8), and back. The round trip keeps every
+// byte of a name, also of one with characters CP932 lacks (carried in the Shift-JIS form as
+// characters of the user-defined area 0xF080..0xF1BF).
 std::string NativePath(const std::string& sjisPath);
 std::string SjisPath(const std::string& nativePath);
 

@@ -152,7 +152,11 @@ bool ParseProfileInteger(const std::string& text, int32_t& value) {
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   std::string bytes;
-  if (ReadWholeFile(path_, bytes, kMaxProfileBytes)) LoadBytes(bytes);
+  const FileRead read = ReadFileUpTo(path_, bytes, kMaxProfileBytes);
+  // A file that was there but not read whole is read for its values as far as it goes, and
+  // never replaced by what was made of that.
+  readWhole_ = read == FileRead::Whole || read == FileRead::Missing;
+  if (read == FileRead::Whole || read == FileRead::Partial) LoadBytes(bytes);
 }
 
 void ProfileFile::LoadBytes(std::string_view bytes) {
@@ -228,7 +232,7 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 }
 
 void ProfileFile::Save() const {
-  if (!ReplaceFile(path_, ToBytes(), 0600)) {
+  if (!readWhole_ || !ReplaceFile(path_, ToBytes(), 0600)) {
     static const std::string format = Sjis("%s に書き込めません");
     throw ZoltError(MessageNaming(format, path_));
   }

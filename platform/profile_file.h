@@ -13,7 +13,8 @@ namespace zolt {
 
 class ProfileFile {
  public:
-  // Reads path now (a missing or unreadable file is empty). All texts are Shift-JIS bytes.
+  // Reads path now (a missing or unreadable file is empty; one larger than 4 MB is read in
+  // part). All texts are Shift-JIS bytes.
   explicit ProfileFile(std::string path);
 
   const std::string& Path() const { return path_; }
@@ -33,7 +34,8 @@ class ProfileFile {
   void WriteBool(const std::string& section, const std::string& key, bool value);
 
   // Writes a temporary file in the same directory and renames it over the old one (a new file
-  // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure.
+  // is created 0600). Throws ZoltError "%s に書き込めません" with the path on failure, and
+  // for a file that was there but could not be read whole: it is never replaced.
   void Save() const;
 
   // Replaces the content by the given file bytes, as the constructor reads them.
@@ -45,6 +47,7 @@ class ProfileFile {
  private:
   std::string path_;
   std::vector<std::string> lines_;
+  bool readWhole_ = true;
 };
 
 // Integer text as the profile reads it; false when it is not a number.

@@ -15,17 +15,13 @@ std::mutex regionalMutex;
 bool loaded = false;
 RegionalSettings current;
 
-// The locale that governs time formats: LC_ALL, then LC_TIME, then LANG.
-std::string TimeLocaleName() {
-  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+// The locale of one category: LC_ALL, then the category's variable, then LANG.
+std::string LocaleName(const char* category) {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) return value;
   }
   return "";
-}
-
-bool IsJapaneseLocale(const std::string& locale) {
-  return locale == "ja" || locale.rfind("ja_", 0) == 0 || locale.rfind("ja.", 0) == 0;
 }
 
 RegionalSettings JapaneseDefaults() {
@@ -59,7 +55,7 @@ RegionalSettings LoadFromEnvironment() {
   if (const char* wininiPath = std::getenv("ZOLT_WININI"); wininiPath && *wininiPath) {
     return FromIntlSection(ProfileFile(SjisPath(wininiPath)));
   }
-  if (IsJapaneseLocale(TimeLocaleName())) return JapaneseDefaults();
+  if (IsJapaneseLocale(LocaleName("LC_TIME"))) return JapaneseDefaults();
   return RegionalSettings{};
 }
 
@@ -70,6 +66,14 @@ std::string Number(int value, bool twoDigits) {
 }
 
 }  // namespace
+
+bool IsJapaneseLocale(const std::string& locale) {
+  return locale == "ja" || locale.rfind("ja_", 0) == 0 || locale.rfind("ja.", 0) == 0;
+}
+
+bool MessagesInJapanese() {
+  return IsJapaneseLocale(LocaleName("LC_MESSAGES"));
+}
 
 const RegionalSettings& Regional() {
   std::lock_guard lock(regionalMutex);

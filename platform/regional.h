@@ -19,6 +19,12 @@ struct RegionalSettings {
   std::string sDate = "/";
 };
 
+// Whether a locale name as the environment gives it ("ja_JP.UTF-8", "ja") is Japanese.
+bool IsJapaneseLocale(const std::string& locale);
+// Whether the locale of the program's messages (LC_ALL, then LC_MESSAGES, then LANG) is
+// Japanese.
+bool MessagesInJapanese();
+
 // The settings in force (loaded at first use).
 const RegionalSettings& Regional();
 // Reloads from the environment (ZOLT_WININI, locale); tests use SetRegionalForTest.

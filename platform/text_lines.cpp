@@ -1,5 +1,7 @@
 #include "platform/text_lines.h"
 
+#include <limits>
+
 #include "platform/files.h"
 
 namespace zolt {
@@ -7,11 +9,8 @@ namespace {
 
 constexpr char kCtrlZ = '\x1A';
 
-}  // namespace
-
-TextLines SplitTextLines(std::string_view bytes) {
-  std::size_t end = bytes.find(kCtrlZ);
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+// Lines end at CR LF, a lone CR or a lone LF; each is cut to maxBytes.
+TextLines SplitAtLineEnds(std::string_view bytes, std::size_t maxBytes) {
   TextLines lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -25,10 +24,22 @@ TextLines SplitTextLines(std::string_view bytes) {
     } else {
       next = stop + 1;
     }
-    lines.emplace_back(bytes.substr(start, std::min(stop - start, kMaxLineBytes)));
+    lines.emplace_back(bytes.substr(start, std::min(stop - start, maxBytes)));
     start = next;
   }
   return lines;
+}
+
+}  // namespace
+
+TextLines SplitTextLines(std::string_view bytes) {
+  std::size_t end = bytes.find(kCtrlZ);
+  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  return SplitAtLineEnds(bytes, kMaxLineBytes);
+}
+
+TextLines SplitWholeLines(std::string_view bytes) {
+  return SplitAtLineEnds(bytes, std::string_view::npos);
 }
 
 std::string JoinTextLines(const TextLines& lines) {
@@ -47,6 +58,13 @@ std::string JoinTextLines(const TextLines& lines) {
     bytes += "\r\n";
   }
   return bytes;
+}
+
+bool ReadWholeTextFile(const std::string& path, TextLines& lines) {
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes, std::numeric_limits<std::size_t>::max())) return false;
+  lines = SplitWholeLines(bytes);
+  return true;
 }
 
 bool ReadTextFile(const std::string& path, TextLines& lines) {

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
-  xdg-utils clang-format
+  xdg-utils clang-format qt6-translations-l10n
 )
 
 missing=()

@@ -12,6 +12,7 @@
 
 #include "platform/ColorsQt.h"
 #include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/sjis.h"
 
@@ -44,6 +45,7 @@ bool FontDialog::Execute(QWidget* parent) {
                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   dialog.setObjectName(QStringLiteral("FontDialog"));
   dialog.setWindowTitle(UiText("フォント"));
+  TellTitleBarButtons(&dialog);
 
   auto* chooser = new QFontDialog(&dialog);
   chooser->setObjectName(QStringLiteral("FontChooser"));

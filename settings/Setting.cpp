@@ -11,6 +11,7 @@
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
 #include "platform/RadioGroup.h"
+#include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -54,6 +55,7 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SettingsDialogServices services, QWidget*
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       services_(std::move(services)) {
   setupUi(this);
+  TellTitleBarButtons(this);
   setFont(FontOfPixels("System", 18));
   SetNote1->tabBar()->setFont(FontOfPixels("ＭＳ ゴシック", 13));
   // The six tabs in one row across the dialog (the old notebook put them in rows of four).

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/Cursor.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/regional.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
 
@@ -138,6 +140,18 @@ TEST_F(BarForm, GraceIgnoresClicksAndMovesButNotKeys) {
   });
 }
 
+// Ctrl with a letter types a control character and ends the bar; Alt with a letter is a
+// system key and does not.
+TEST_F(BarForm, CtrlLetterEndsTheBarAltLetterDoesNot) {
+  WhileShown([&] {
+    QTest::keyClick(form_.Button1, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(form_.Button1, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(form_.isVisible());
+    QTest::keyClick(form_.Button1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(form_.isVisible());
+  });
+}
+
 TEST_F(BarForm, PointerMovementInterruptsBeyondTenPixelsFromTheOrigin) {
   struct Case {
     int dx, dy;
@@ -182,24 +196,33 @@ int CountPixels(const QImage& image, const QRect& area, const QColor& color) {
   return count;
 }
 
+// On a 24-hour and on a 12-hour clock (where the clock shows " 3:31" for 15:31).
 TEST_F(BarForm, ReturnTimeTurnsTheDigitsRedWhenItComes) {
-  params_.DspMode = 1;
-  params_.ReturnHour = 12;
-  params_.ReturnMinute = 31;
-  WhileShown([&] {
-    EXPECT_TRUE(form_.Panel3Visible());  // "RETURN  AT"
-    EXPECT_EQ(form_.State().ClockShown, "12:31");
-    form_.State().ColonPhase = 78;  // the colon is invisible on the next tick
-    TickToMove();
-    const QRect clock = ClockSurface(form_.Layout());
-    EXPECT_FALSE(form_.State().ReturnReached);
-    EXPECT_EQ(CountPixels(form_.BarPicture(), clock, Qt::red), 0);
-    now_.minute = 31;
-    form_.State().ColonPhase = 78;
-    TickToMove();
-    EXPECT_TRUE(form_.State().ReturnReached);
-    EXPECT_GT(CountPixels(form_.BarPicture(), clock, Qt::red), 20);
-  });
+  const RegionalSettings saved = Regional();
+  for (int iTime : {1, 0}) {
+    RegionalSettings regional;
+    regional.iTime = iTime;
+    SetRegionalForTest(regional);
+    now_ = At(2026, 12, 20, 15, 30);
+    params_.DspMode = 1;
+    params_.ReturnHour = 15;
+    params_.ReturnMinute = 31;
+    WhileShown([&] {
+      EXPECT_TRUE(form_.Panel3Visible());  // "RETURN  AT"
+      EXPECT_EQ(form_.State().ClockShown, "15:31");
+      form_.State().ColonPhase = 78;  // the colon is invisible on the next tick
+      TickToMove();
+      const QRect clock = ClockSurface(form_.Layout());
+      EXPECT_FALSE(form_.State().ReturnReached);
+      EXPECT_EQ(CountPixels(form_.BarPicture(), clock, Qt::red), 0);
+      now_.minute = 31;
+      form_.State().ColonPhase = 78;
+      TickToMove();
+      EXPECT_TRUE(form_.State().ReturnReached) << "iTime " << iTime;
+      EXPECT_GT(CountPixels(form_.BarPicture(), clock, Qt::red), 20);
+    });
+  }
+  SetRegionalForTest(saved);
 }
 
 TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {

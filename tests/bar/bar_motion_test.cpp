@@ -150,6 +150,9 @@ TEST(BarMotion, PresenceStatusSplitsAtTheReturnMark) {
       {"食堂@15:3x", "食堂@15:3x", false, 0, 0},
       {"食堂@:30", "食堂@:30", false, 0, 0},
       {"", "", false, 0, 0},
+      // No mark at all: a status that begins like a time is a destination.
+      {"10:30会議", "10:30会議", false, 0, 0},
+      {"9:00 来客", "9:00 来客", false, 0, 0},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE(c.status);

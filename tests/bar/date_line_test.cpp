@@ -6,86 +6,25 @@
 #include <climits>
 #include <cmath>
 #include <map>
-#include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "bar/lunisolar.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace zolt {
 namespace {
 
-// ---- Astronomy, from first principles, to check the rokuyo table against the sky ----------
-// New moons by the mean lunation and periodic terms of Meeus, "Astronomical Algorithms"
-// ch. 49 (good to well under a minute for these years); the sun's apparent longitude by the
-// low-accuracy method of ch. 25 (about 0.01 degree, i.e. a quarter of an hour). The calendar
-// day of the lunisolar calendar is the day in Japan Standard Time (UT + 9 h).
-
-constexpr double kDeltaT = 65.0 / 86400.0;  // TT - UT in days, within a few seconds 1994-2020
-constexpr double kJstOffset = 9.0 / 24.0;
-
-double Sin(double degrees) {
-  return std::sin(degrees * std::numbers::pi / 180.0);
-}
-
-// Julian Ephemeris Day of new moon number k (k = 0 is the new moon of 6 January 2000).
-double NewMoonJde(int kInt) {
-  const double k = kInt;
-  const double t = k / 1236.85;
-  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  const double jde =
-      2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
-  const double e = 1 - 0.002516 * t - 0.0000074 * t2;
-  const double m = 2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3;
-  const double mp =
-      201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4;
-  const double f =
-      160.7108 + 390.67050284 * k - 0.0016118 * t2 - 0.00000227 * t3 + 0.000000011 * t4;
-  const double om = 124.7746 - 1.56375588 * k + 0.0020672 * t2 + 0.00000215 * t3;
-  double c = -0.40720 * Sin(mp) + 0.17241 * e * Sin(m) + 0.01608 * Sin(2 * mp) +
-             0.01039 * Sin(2 * f) + 0.00739 * e * Sin(mp - m) - 0.00514 * e * Sin(mp + m) +
-             0.00208 * e * e * Sin(2 * m) - 0.00111 * Sin(mp - 2 * f) - 0.00057 * Sin(mp + 2 * f) +
-             0.00056 * e * Sin(2 * mp + m) - 0.00042 * Sin(3 * mp) + 0.00042 * e * Sin(m + 2 * f) +
-             0.00038 * e * Sin(m - 2 * f) - 0.00024 * e * Sin(2 * mp - m) - 0.00017 * Sin(om) -
-             0.00007 * Sin(mp + 2 * m) + 0.00004 * Sin(2 * mp - 2 * f) + 0.00004 * Sin(3 * m) +
-             0.00003 * Sin(mp + m - 2 * f) + 0.00003 * Sin(2 * mp + 2 * f) -
-             0.00003 * Sin(mp + m + 2 * f) + 0.00003 * Sin(mp - m + 2 * f) -
-             0.00002 * Sin(mp - m - 2 * f) - 0.00002 * Sin(3 * mp + m) + 0.00002 * Sin(4 * mp);
-  const double planetary[14][3] = {
-      {299.77, 0.107408, 0.000325},  {251.88, 0.016321, 0.000165}, {251.83, 26.651886, 0.000164},
-      {349.42, 36.412478, 0.000126}, {84.66, 18.206239, 0.000110}, {141.74, 53.303771, 0.000062},
-      {207.14, 2.453732, 0.000060},  {154.84, 7.306860, 0.000056}, {34.52, 27.261239, 0.000047},
-      {207.19, 0.121824, 0.000042},  {291.34, 1.844379, 0.000040}, {161.72, 24.198154, 0.000037},
-      {239.56, 25.513099, 0.000035}, {331.55, 3.592518, 0.000023},
-  };
-  for (int i = 0; i < 14; ++i) {
-    const double arg = planetary[i][0] + planetary[i][1] * k - (i == 0 ? 0.009173 * t2 : 0.0);
-    c += planetary[i][2] * Sin(arg);
-  }
-  return jde + c;
-}
-
-// Apparent longitude of the sun in degrees, 0 <= result < 360.
-double SunLongitude(double jde) {
-  const double t = (jde - 2451545.0) / 36525.0;
-  const double l0 = 280.46646 + 36000.76983 * t + 0.0003032 * t * t;
-  const double m = 357.52911 + 35999.05029 * t - 0.0001537 * t * t;
-  const double c = (1.914602 - 0.004817 * t - 0.000014 * t * t) * Sin(m) +
-                   (0.019993 - 0.000101 * t) * Sin(2 * m) + 0.000289 * Sin(3 * m);
-  const double om = 125.04 - 1934.136 * t;
-  const double lambda = l0 + c - 0.00569 - 0.00478 * Sin(om);
-  return std::fmod(std::fmod(lambda, 360.0) + 360.0, 360.0);
-}
-
-// Julian Day Number of a Gregorian date (the day that begins at midnight of that date).
-long JulianDayNumber(int y, int m, int d) {
-  const int a = (14 - m) / 12;
-  const long yy = y + 4800 - a;
-  const int mm = m + 12 * a - 3;
-  return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
+// The sky behind the rokuyo: the product's own astronomy (bar/lunisolar.h), checked against
+// published instants and then used to check the table.
+using lunisolar::JstDayOf;
+using lunisolar::JstMidnight;
+using lunisolar::JulianDayNumber;
+using lunisolar::NewMoonJde;
+using lunisolar::SunApparentLongitude;
 
 struct Date {
   int year, month, day;
@@ -103,26 +42,16 @@ Date DateOfJdn(long jdn) {
           static_cast<int>(e - (153 * m + 2) / 5 + 1)};
 }
 
-// The JST day (as a Julian Day Number) holding the instant jde.
-long JstDay(double jde) {
-  return static_cast<long>(std::floor(jde - kDeltaT + kJstOffset + 0.5));
-}
-
-// The instant (as JDE) at which the JST day jdn begins.
-double JstMidnight(long jdn) {
-  return jdn - 0.5 - kJstOffset + kDeltaT;
-}
-
 struct NewMoon {
-  long day;           // JST day
+  int64_t day;        // JST day
   bool nearMidnight;  // within ten minutes of a JST midnight: the day may be the one beside it
 };
 
-std::vector<NewMoon> NewMoonsBetween(long firstDay, long lastDay) {
+std::vector<NewMoon> NewMoonsBetween(int64_t firstDay, int64_t lastDay) {
   std::vector<NewMoon> moons;
   for (int k = -90; k <= 280; ++k) {
     const double jde = NewMoonJde(k);
-    const long day = JstDay(jde);
+    const int64_t day = JstDayOf(jde);
     if (day < firstDay || day > lastDay) continue;
     const double fromMidnight = (jde - JstMidnight(day)) * 24 * 60;
     moons.push_back({day, fromMidnight < 10 || fromMidnight > 24 * 60 - 10});
@@ -145,8 +74,8 @@ std::vector<LunarMonth> LunarMonthsOf(const std::vector<NewMoon>& moons) {
   for (std::size_t i = 0; i + 1 < moons.size(); ++i) {
     const double begin = JstMidnight(moons[i].day);
     const double end = JstMidnight(moons[i + 1].day);
-    const double lBegin = SunLongitude(begin);
-    double lEnd = SunLongitude(end);
+    const double lBegin = SunApparentLongitude(begin);
+    double lEnd = SunApparentLongitude(end);
     if (lEnd < lBegin) lEnd += 360;
     const int termsCrossed = static_cast<int>(std::floor(lEnd / 30) - std::floor(lBegin / 30));
     LunarMonth month{moons[i].day, 0, termsCrossed == 0};
@@ -225,11 +154,11 @@ TEST(DateLineAstronomy, ReproducesPublishedInstants) {
   // Meeus example 49.a: the new moon of 1977 February, JDE 2443192.65118.
   EXPECT_NEAR(NewMoonJde(-283), 2443192.65118, 0.00001);
   // The new moon of 17 July 2004 at 11:24 UT (20:24 JST).
-  const double july2004 = NewMoonJde(56) - kDeltaT;
+  const double july2004 = NewMoonJde(56) - lunisolar::DeltaTSeconds(2004.5) / 86400;
   EXPECT_NEAR(july2004, JulianDayNumber(2004, 7, 17) - 0.5 + (11 + 24 / 60.0) / 24, 2.0 / 1440);
-  EXPECT_EQ(DateOfJdn(JstDay(NewMoonJde(56))), (Date{2004, 7, 17}));
-  // Meeus example 25.a: apparent longitude 199.90895 degrees at JDE 2448908.5.
-  EXPECT_NEAR(SunLongitude(2448908.5), 199.90895, 0.0001);
+  EXPECT_EQ(DateOfJdn(JstDayOf(NewMoonJde(56))), (Date{2004, 7, 17}));
+  // Meeus example 25.b: apparent longitude 199 deg 54' 21.818" at JDE 2448908.5.
+  EXPECT_NEAR(SunApparentLongitude(2448908.5), 199 + 54 / 60.0 + 21.818 / 3600, 0.5 / 3600);
   EXPECT_EQ(DateOfJdn(JulianDayNumber(2004, 2, 29)), (Date{2004, 2, 29}));
 }
 
@@ -347,6 +276,75 @@ TEST(RokuyoTable, FirstDaysFollowTheLunarMonthNumbersWithTheirLeapMonths) {
   EXPECT_EQ(leapFromSky, known);
 }
 
+// ---- The computed calendar -------------------------------------------------------------------
+
+TEST(LunisolarCalendar, ReproducesTheTableDayByDay) {
+  int days = 0;
+  for (long jdn = TableFirstDay(); jdn <= TableLastDay(); ++jdn, ++days) {
+    const Date d = DateOfJdn(jdn);
+    const std::optional<LunarDate> lunar = LunarDateOf(d.year, d.month, d.day);
+    ASSERT_TRUE(lunar.has_value()) << Text(d);
+    ASSERT_EQ(RokuyoIndexOf(*lunar), RokuyoIndex(d.year, d.month, d.day)) << Text(d);
+  }
+  EXPECT_EQ(days, 9862);  // 27 years, 7 of them leap years
+}
+
+TEST(LunisolarCalendar, GivesKnownDatesOutsideTheTable) {
+  struct Case {
+    Date date;
+    LunarDate lunar;
+  } cases[] = {
+      {{1900, 1, 31}, {1, false, 1}},
+      {{1984, 11, 23}, {10, true, 1}},
+      {{2023, 1, 22}, {1, false, 1}},
+      {{2023, 1, 21}, {12, false, 30}},
+      {{2023, 3, 22}, {2, true, 1}},
+      {{2024, 2, 10}, {1, false, 1}},
+      {{2025, 1, 29}, {1, false, 1}},
+      {{2025, 7, 25}, {6, true, 1}},
+      {{2026, 2, 17}, {1, false, 1}},
+      // 2033-2034: the leap month follows the 11th month of 2033.
+      {{2033, 8, 25}, {8, false, 1}},
+      {{2033, 11, 22}, {11, false, 1}},
+      {{2033, 12, 22}, {11, true, 1}},
+      {{2034, 1, 20}, {12, false, 1}},
+      {{2034, 2, 19}, {1, false, 1}},
+      {{2034, 3, 20}, {2, false, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LunarDateOf(c.date.year, c.date.month, c.date.day), c.lunar) << Text(c.date);
+  }
+  // The whole range has dates; outside it and for impossible dates there are none.
+  EXPECT_TRUE(LunarDateOf(kLunisolarFirstYear, 1, 1).has_value());
+  EXPECT_TRUE(LunarDateOf(kLunisolarLastYear, 12, 31).has_value());
+  const Date none[] = {{1899, 12, 31}, {2101, 1, 1}, {2023, 2, 29}, {2030, 13, 1}, {2030, 4, 31}};
+  for (const Date& d : none) EXPECT_FALSE(LunarDateOf(d.year, d.month, d.day)) << Text(d);
+}
+
+TEST(LunisolarCalendar, MonthsFollowOneAnotherWithSevenLeapMonthsInNineteenYears) {
+  int leapMonths = 0;
+  for (int y = kLunisolarFirstYear; y <= kLunisolarLastYear; ++y) {
+    for (long jdn = JulianDayNumber(y, 1, 1); jdn <= JulianDayNumber(y, 12, 31); ++jdn) {
+      const Date d = DateOfJdn(jdn);
+      const LunarDate lunar = *LunarDateOf(d.year, d.month, d.day);
+      if (lunar.day != 1 || jdn == JulianDayNumber(kLunisolarFirstYear, 1, 1)) continue;
+      const Date before = DateOfJdn(jdn - 1);
+      const LunarDate last = *LunarDateOf(before.year, before.month, before.day);
+      // Months of 29 or 30 days, each the next number or the leap month of the one before.
+      ASSERT_TRUE(last.day == 29 || last.day == 30) << Text(d);
+      if (lunar.leap) {
+        ++leapMonths;
+        ASSERT_EQ(lunar.month, last.month) << Text(d);
+        ASSERT_FALSE(last.leap) << Text(d);
+      } else {
+        ASSERT_EQ(lunar.month, last.month % 12 + 1) << Text(d);
+      }
+    }
+  }
+  // Seven leap months in nineteen years.
+  EXPECT_NEAR(leapMonths, 201 * 7 / 19.0, 1.5);
+}
+
 // ---- Rokuyo of single days ----------------------------------------------------------------
 
 TEST(RokuyoOfDay, NamesKnownDays) {
@@ -370,9 +368,25 @@ TEST(RokuyoOfDay, NamesKnownDays) {
   }
 }
 
-TEST(RokuyoOfDay, IsEmptyOutsideTheTableAndForImpossibleDates) {
-  const Date cases[] = {{1993, 12, 31}, {2021, 1, 1},  {1900, 6, 1}, {2026, 12, 20}, {2001, 2, 29},
-                        {2000, 0, 1},   {2000, 13, 1}, {2000, 1, 0}, {2000, 1, 32},  {2000, 4, 31}};
+TEST(RokuyoOfDay, ComesFromTheSkyOutsideTheTable) {
+  struct Case {
+    Date date;
+    const char* name;
+  } cases[] = {
+      {{1993, 12, 31}, "大安"}, {{2021, 1, 1}, "仏滅"},    // continuing the table's ends
+      {{2023, 1, 22}, "先勝"},  {{2033, 12, 22}, "大安"},  // 1/1, leap 11/1
+      {{1900, 1, 1}, "赤口"},   {{2100, 12, 31}, "赤口"},  // 12/1 both
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8FromSjis(RokuyoOfDay(c.date.year, c.date.month, c.date.day)), c.name)
+        << Text(c.date);
+  }
+}
+
+TEST(RokuyoOfDay, IsEmptyOutsideTheComputedYearsAndForImpossibleDates) {
+  const Date cases[] = {{1899, 12, 31}, {2101, 1, 1},  {1800, 6, 1},  {2001, 2, 29},
+                        {2023, 2, 29},  {2000, 0, 1},  {2000, 13, 1}, {2000, 1, 0},
+                        {2000, 1, 32},  {2000, 4, 31}, {2030, 4, 31}, {2030, 0, 1}};
   for (const Date& d : cases) EXPECT_EQ(RokuyoOfDay(d.year, d.month, d.day), "") << Text(d);
 }
 
@@ -434,10 +448,10 @@ TEST(DateLineText, WritesEraDateWeekdayAndRokuyo) {
       {{2019, 4, 30}, "平成３１年４月３０日(火)仏滅"},
       {{2019, 5, 1}, "令和元年５月１日(水)大安"},
       {{2020, 1, 1}, "令和２年１月１日(水)赤口"},
-      {{2021, 1, 1}, "令和３年１月１日(金)"},
-      {{1993, 12, 31}, "平成５年１２月３１日(金)"},
-      {{1989, 1, 7}, "昭和６４年１月７日(土)"},
-      {{2026, 12, 20}, "令和８年１２月２０日(日)"},
+      {{2021, 1, 1}, "令和３年１月１日(金)仏滅"},
+      {{1993, 12, 31}, "平成５年１２月３１日(金)大安"},
+      {{1989, 1, 7}, "昭和６４年１月７日(土)仏滅"},
+      {{2026, 12, 20}, "令和８年１２月２０日(日)仏滅"},
   };
   for (const Case& c : cases) {
     // The weekday comes from the date, not from a possibly stale dayOfWeek field.
@@ -454,7 +468,7 @@ TEST(DateLineText, UsesTheClock) {
   SetClockForTest([] { return At(2026, 12, 20, 0); });
   const SjisText line = DateLineText();
   SetClockForTest({});
-  EXPECT_EQ(Utf8FromSjis(line), "令和８年１２月２０日(日)");
+  EXPECT_EQ(Utf8FromSjis(line), "令和８年１２月２０日(日)仏滅");
 }
 
 }  // namespace

@@ -96,8 +96,6 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
        "AB:x\r\n",
        "AB"},
       {"empty handle", true, "SYS:ROSTER #01\r\n", ""},
-      {"handle of blanks", true, "SYS:ROSTER #01\r\n", "  "},
-      {"handle of full-width blanks", true, "SYS:ROSTER #01\r\n", "\x81\x40\x81\x40"},
       {"handle with a line end", true, "SYS:ROSTER #01\r\n", "A\rB"},
   };
   for (const Case& c : cases) {
@@ -116,6 +114,21 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
         EXPECT_EQ(dir.Read("FOLLOWME.DAT"), c.bytes) << c.what;
       }
     }
+  }
+}
+
+// Only the empty handle names no line: one of blanks writes its line and finds it again.
+TEST(UpdateFollowMe, HandleOfBlanksHasItsOwnLine) {
+  for (const std::string handle : {"  ", "\x81\x40\x81\x40"}) {
+    TempDir dir;
+    dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+    MessageRecorder messages;
+    UpdateFollowMe(handle, dir / "FOLLOWME.DAT", Sjis("在席"), true);
+    UpdateFollowMe(handle, dir / "FOLLOWME.DAT", Sjis("食堂"), true);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{});
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"),
+              "SYS:ROSTER #01\r\n" + handle + ":" + Sjis("食堂") + "\r\n");
+    EXPECT_EQ(ReadOwnFollowMe(dir / "FOLLOWME.DAT", handle), Sjis("食堂"));
   }
 }
 

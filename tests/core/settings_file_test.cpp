@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/scramble.h"
 #include "platform/clock.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/profile_file.h"
 #include "platform/sjis.h"
 #include "platform/text_lines.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zolt {
 namespace {
@@ -166,6 +170,16 @@ TEST_F(SettingsFileTest, HandEditedFileIsReadKeyByKey) {
   EXPECT_EQ(loaded.boxes, (BoxSelection{2, -1, 0}));
   EXPECT_EQ(loaded.Top, 32);
   EXPECT_EQ(loaded.Left, -15);
+}
+
+// Texts with blanks at their ends come back as they were (a handle of blanks is a handle).
+TEST_F(SettingsFileTest, TextsWithBlanksAtTheirEndsSurviveASaveAndALoad) {
+  for (const std::string handle : {"  ", " A ", "\"q\""}) {
+    Settings s = Defaults(22);
+    s.HandleName = handle;
+    Save(s);
+    EXPECT_EQ(Load().settings.HandleName, handle) << handle;
+  }
 }
 
 TEST_F(SettingsFileTest, HandleIsCutToEightBytesOfWholeCharacters) {
@@ -323,6 +337,33 @@ TEST_F(SettingsFileTest, StoredPasswordIsUnscrambledWithItsKeyAndCut) {
       {"Kvel ignored when plain", "PWstr=plain\r\n[Misc]\r\nKvel=3", "plain"},
       {"half a character cut off", "PWstr=abcdefg" + Sjis("あ"), "abcdefg"},
       {"enclosing quotes dropped", "PWstr=\" ab \"", " ab "},
+      // Stored texts of files already in use: the offset table must never change.
+      {"file of key 3",
+       "Scramble=1\r\nPWstr=\xBA"
+       "H"
+       "\xCE"
+       "~"
+       "\xB0"
+       "W"
+       "\xD7"
+       "b\r\n[Misc]\r\nKvel=3",
+       "zolt"},
+      {"file of key 12, the table wraps",
+       "Scramble=1\r\nPWstr=mA\xAB"
+       "c"
+       "\xBA"
+       "A"
+       "\xCF"
+       "r"
+       "\xAD"
+       "L"
+       "\xD3"
+       "`"
+       "\xC0"
+       "kD"
+       "\xA9"
+       "\r\n[Misc]\r\nKvel=12",
+       "Pass1234"},
   };
   for (const auto& c : cases) {
     dir_.Write("ZOLT.INI", "[PassWord]\r\n" + c.ini + "\r\n");
@@ -376,6 +417,92 @@ TEST_F(SettingsFileTest, FailedSettingsWriteStopsBeforeThePhraseFileAndTheCleanU
   }
   EXPECT_FALSE(dir_.Exists("ZOLT.DAT"));
   EXPECT_TRUE(dir_.Exists("ZT200101.MEM"));
+}
+
+// A file of the save that is read-only or larger than its reader takes (ZOLT.INI 4 MB,
+// ZOLT.DAT 64 MB) is never replaced: the save stops with the write error naming it.
+TEST_F(SettingsFileTest, ReadOnlyOrPartlyReadFilesAreKeptWithTheWriteError) {
+  const std::string ini = "[Misc]\r\nSpeed=5\r\n";
+  const std::string dat = "[Header]\r\nmine\r\n";
+  const struct {
+    const char* name;
+    const char* file;
+    mode_t mode;
+    off_t size;  // 0: as written
+  } cases[] = {
+      {"ZOLT.INI read-only", "ZOLT.INI", 0444, 0},
+      {"ZOLT.INI beyond 4 MB", "ZOLT.INI", 0600, 4 * 1024 * 1024 + 1},
+      {"ZOLT.DAT read-only", "ZOLT.DAT", 0444, 0},
+      {"ZOLT.DAT beyond 64 MB", "ZOLT.DAT", 0644, 64 * 1024 * 1024 + 1},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("ZOLT.INI", ini);
+    dir.Write("ZOLT.DAT", dat);
+    const std::string path = dir / c.file;
+    if (c.size) {
+      ASSERT_EQ(truncate(path.c_str(), c.size), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    // What a program start makes of the files: the part that could be read.
+    EXPECT_EQ(LoadSettings(dir.Dir(), kVga).settings.Speed, 5) << c.name;
+    const PhraseLists phrases = SplitPhraseLines(LoadPhraseLines(dir.Dir()));
+    ASSERT_FALSE(phrases.Header.empty()) << c.name;
+    EXPECT_EQ(phrases.Header.front(), "mine") << c.name;
+    try {
+      SaveSettings(dir.Dir(), Defaults(22), {}, 0, 0, phrases);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const ZoltError& e) {
+      EXPECT_EQ(std::string(e.what()), path + Sjis(" に書き込めません")) << c.name;
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_size, before.st_size) << c.name;
+    EXPECT_EQ(dir.Read(c.file).substr(0, 6),
+              (c.file == std::string("ZOLT.INI") ? ini : dat).substr(0, 6));
+  }
+}
+
+// A file its owner cannot read (mode 000, as an ordinary user: root reads anything) gives the
+// defaults at the start and is never replaced by them: the save stops with the write error.
+TEST_F(SettingsFileTest, UnreadableFilesAreKeptWithTheWriteError) {
+  for (const char* file : {"ZOLT.INI", "ZOLT.DAT"}) {
+    const std::string name = file;
+    EXPECT_EQ(test::InChildAsOrdinaryUser([&name] {
+                char pattern[] = "/tmp/zolt-test-XXXXXX";
+                if (!mkdtemp(pattern)) return 1;
+                const std::string dir = std::string(pattern) + "/";
+                std::ofstream(dir + "ZOLT.INI") << "[Misc]\r\nSpeed=5\r\n";
+                std::ofstream(dir + "ZOLT.DAT") << "[Header]\r\nmine\r\n";
+                const std::string path = dir + name;
+                if (chmod(path.c_str(), 0) != 0) return 2;
+                const LoadedSettings loaded = LoadSettings(dir, kVga);
+                const PhraseLists phrases = SplitPhraseLines(LoadPhraseLines(dir));
+                const bool defaults = name == "ZOLT.INI"
+                                          ? loaded.settings.Speed == 9
+                                          : phrases == SplitPhraseLines(DefaultPhraseLines());
+                std::string message;
+                try {
+                  SaveSettings(dir, loaded.settings, {}, 0, 0, phrases);
+                } catch (const ZoltError& e) {
+                  message = e.what();
+                }
+                chmod(path.c_str(), 0600);
+                std::string kept;
+                ReadWholeFile(path, kept);
+                std::filesystem::remove_all(pattern);
+                if (!defaults) return 3;
+                if (message != path + Sjis(" に書き込めません")) return 4;
+                return kept.find("5") != std::string::npos || kept.find("mine") != std::string::npos
+                           ? 0
+                           : 5;
+              }),
+              0)
+        << name;
+  }
 }
 
 TEST_F(SettingsFileTest, SettingsFileIsFoundWithoutRegardToCase) {

@@ -196,6 +196,19 @@ TEST_F(IdleMonitor, KeyClickAndRelativeMotionReloadUntilRemoved) {
   EXPECT_EQ(ValueAfterReloadBy("click 1", 1s), std::nullopt);
 }
 
+// Releases are input events of their own: letting go of a key or a button held since before
+// the count started reloads the counter.
+TEST_F(IdleMonitor, KeyAndButtonReleasesReload) {
+  INSTALLJRPROC(0);
+  SETSTTDELAY(90);
+  for (const auto& [press, release] :
+       {std::pair{"keydown a", "keyup a"}, {"mousedown 1", "mouseup 1"}}) {
+    Xdotool(press);
+    std::this_thread::sleep_for(200ms);  // the press has been counted before the count starts
+    EXPECT_EQ(ValueAfterReloadBy(release), std::optional<int16_t>(89)) << release;
+  }
+}
+
 // The away bar grabs keyboard and pointer; input must count while another client holds
 // the grab.
 TEST_F(IdleMonitor, InputReloadsWhileAnotherClientGrabsKeyboardAndPointer) {

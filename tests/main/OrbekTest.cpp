@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -28,11 +30,13 @@
 #include "platform/regional.h"
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
+#include "support/typing.h"
 
 namespace zolt {
 namespace {
 
 using test::TempDir;
+using test::TypeInto;
 
 struct Recorder {
   std::deque<int16_t> counters;  // what DECSVCTR returns, one per call
@@ -374,6 +378,18 @@ TEST_F(OrbekTest, PresenceStatusOfStartIsDestinationAtReturnTimeByteForByte) {
   EXPECT_EQ(lineDuringBar, std::string("taro:\x90\x48\x93\xb0@ 9:05"));
 }
 
+// A handle of blanks has its own line: no error box at the start or on START.
+TEST_F(OrbekTest, HandleOfBlanksWritesItsOwnPresenceLine) {
+  dir.Write("ZOLT.INI",
+            "[LAN]\r\nOperate=1\r\nHandleName=\"  \"\r\nFollowMeFile=" + PresencePath() + "\r\n");
+  dir.Write("FOLLOWME.DAT", "hanako:x\r\n");
+  TForm1& f = Create();
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");
+  QTest::mouseClick(f.Start1, Qt::LeftButton);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");  // after the bar
+  EXPECT_EQ(recorder.messages, std::vector<std::string>{});
+}
+
 TEST_F(OrbekTest, TypedDestinationIsWhatStartUses) {
   TForm1& f = Create();
   f.OrbekBox1->setEditText(QStringFromSjis(Sjis("会議室")));
@@ -381,6 +397,45 @@ TEST_F(OrbekTest, TypedDestinationIsWhatStartUses) {
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("会議室"));
   EXPECT_EQ(recorder.returnTimeAsks, 0);
+}
+
+// The boxes take what is typed as it is: no completion from the list, no change of case.
+TEST_F(OrbekTest, TypedPhrasesAreUsedAsTypedNotCompletedFromTheList) {
+  dir.Write("ZOLT.DAT",
+            "[Header]\r\n[Orbek]\r\n" + Sjis("食堂") + "\r\ndest\r\n[Footer]\r\n[Saver]\r\n");
+  TForm1& f = Create();
+  f.show();
+  const struct {
+    const char* typed;
+    bool enter;
+  } cases[] = {{"食", false}, {"DEST", true}, {"de", true}};
+  for (const auto& c : cases) {
+    f.OrbekBox1->lineEdit()->clear();
+    f.OrbekBox1->setFocus();
+    TypeInto(f.OrbekBox1->lineEdit(), QString::fromUtf8(c.typed));
+    if (c.enter) QTest::keyClick(f.OrbekBox1->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(f.Start1, Qt::LeftButton);
+    ASSERT_FALSE(recorder.bars.empty()) << c.typed;
+    EXPECT_EQ(recorder.bars.back().DestText, Sjis(c.typed)) << c.typed;
+  }
+}
+
+// Phrases nobody edited are written back with their bytes, even where Unicode has no round
+// trip for them: a line cut at 255 bytes inside a character, an NEC-selected IBM extension
+// character (ED40, which Unicode would bring back as FA5C).
+TEST_F(OrbekTest, UneditedPhrasesKeepTheirBytesThroughLoadAndSave) {
+  const std::string cutInsideACharacter = std::string(254, 'a') + "\x88";
+  const std::string file = "[Header]\r\n" + cutInsideACharacter + "\r\n[Orbek]\r\n\xED\x40\r\n" +
+                           Sjis("食堂") + "\r\n[Footer]\r\n[Saver]\r\n";
+  dir.Write("ZOLT.DAT", file);
+  TForm1& f = Create();
+  f.OrbekBox1->setCurrentIndex(0);
+  f.Start1Click();
+  ASSERT_EQ(recorder.bars.size(), 1u);
+  EXPECT_EQ(recorder.bars[0].HeaderText, cutInsideACharacter);
+  EXPECT_EQ(recorder.bars[0].DestText, "\xED\x40");
+  f.QueryEndSession();
+  EXPECT_EQ(dir.Read("ZOLT.DAT"), file);
 }
 
 TEST_F(OrbekTest, BreakModeZeroEndsTheProgramAfterTheBar) {

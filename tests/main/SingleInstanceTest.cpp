@@ -6,8 +6,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/SingleInstance.h"
 
@@ -25,7 +29,7 @@ bool SecondStartHandsOver(const QString& key) {
   bool handedOver = false;
   std::thread second([&] {
     SingleInstance other(key);
-    handedOver = other.HandOverToRunningInstance();
+    handedOver = other.HandOverToRunningInstance() == SingleInstance::HandOver::HandedOver;
     done = true;
   });
   QElapsedTimer timer;
@@ -41,7 +45,7 @@ TEST(SingleInstance, SecondStartAsksTheFirstToShowItselfAndEnds) {
   SingleInstance first(key);
   int shown = 0;
   QObject::connect(&first, &SingleInstance::ShowRequested, [&] { ++shown; });
-  ASSERT_FALSE(first.HandOverToRunningInstance());
+  ASSERT_EQ(first.HandOverToRunningInstance(), SingleInstance::HandOver::RunHere);
   EXPECT_TRUE(SecondStartHandsOver(key));
   QCoreApplication::processEvents();
   EXPECT_EQ(shown, 1);
@@ -63,8 +67,47 @@ TEST(SingleInstance, SocketLeftByADeadProgramIsTakenOver) {
   close(fd);
 
   SingleInstance first(key);
-  EXPECT_FALSE(first.HandOverToRunningInstance());
+  EXPECT_EQ(first.HandOverToRunningInstance(), SingleInstance::HandOver::RunHere);
   EXPECT_TRUE(SecondStartHandsOver(key));
+}
+
+// A program that holds the name but never answers (hung or stopped): the second start gives
+// up within a few seconds and says so, whether the connection was taken into the queue or the
+// queue is full. (A thread of its own, so that a hang fails the test instead of stopping it.)
+TEST(SingleInstance, RunningInstanceThatDoesNotAnswerIsGivenUpOn) {
+  for (int queued : {0, 4}) {
+    const QString key = TestKey("silent");
+    const std::string path = SingleInstanceSocketPath(key);
+    ASSERT_FALSE(path.empty());
+    unlink(path.c_str());
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 0), 0);
+    // Fill the queue of a listener that never accepts (queued > 0).
+    std::vector<int> waiting;
+    for (int i = 0; i < queued; ++i) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        break;
+      }
+      waiting.push_back(fd);
+    }
+    auto outcome = std::make_shared<std::promise<SingleInstance::HandOver>>();
+    std::future<SingleInstance::HandOver> result = outcome->get_future();
+    std::thread([key, outcome] {
+      SingleInstance second(key);
+      outcome->set_value(second.HandOverToRunningInstance());
+    }).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready) << queued;
+    EXPECT_EQ(result.get(), SingleInstance::HandOver::NoAnswer) << queued;
+    for (int fd : waiting) close(fd);
+    close(listener);
+    unlink(path.c_str());
+  }
 }
 
 TEST(SingleInstance, KeyIsPerUserAndDisplay) {

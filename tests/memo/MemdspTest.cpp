@@ -59,6 +59,19 @@ TEST_F(MemdspTest, ShowsTheFileAsPlainTextScrolledToItsLastLine) {
   EXPECT_TRUE(viewer.Memo1->toPlainText().endsWith(QStringFromSjis(Sjis("最後の行"))));
 }
 
+// The viewer shows the file itself: no line is cut at 255 bytes and a Ctrl-Z ends nothing.
+TEST_F(MemdspTest, ShowsLongLinesAndTextAfterACtrlZWhole) {
+  const std::string longLine(300, 'x');
+  const std::string path = dir / "ZT261221.MEM";
+  std::ofstream(path, std::ios::binary) << longLine << "\r\nbefore\x1A"
+                                        << "after\r\nlast\r\n";
+  CloseWhenShown();
+  ShowMemoFile(viewer, SjisPath(path));
+  EXPECT_EQ(viewer.Memo1->toPlainText(),
+            QString::fromStdString(longLine) + QStringLiteral("\nbefore\x1A"
+                                                              "after\nlast"));
+}
+
 TEST_F(MemdspTest, UnreadableFileIsReportedAndTheViewerOpensWithItsOldText) {
   viewer.Memo1->setPlainText(QStringLiteral("earlier memo"));
   const std::string path = SjisPath(dir / "GONE.MEM");

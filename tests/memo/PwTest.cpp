@@ -22,6 +22,7 @@
 #include "platform/sjis.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/typing.h"
 #include "support/when_shown.h"
 
 namespace zolt {
@@ -29,6 +30,7 @@ namespace {
 
 using test::MessageRecorder;
 using test::TempDir;
+using test::TypeInto;
 using test::WhenActive;
 
 std::vector<std::string> SjisLines(std::initializer_list<const char*> utf8) {
@@ -111,9 +113,9 @@ TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
     countWhileOpen = CursorDisplayCount();
     focusInPassword = QApplication::focusWidget() == dlg_.Password;
     pointerOnOk = dlg_.OKBtn->rect().contains(dlg_.OKBtn->mapFromGlobal(GetCursorPos()));
-    dlg_.Memo1->moveCursor(QTextCursor::End);
-    dlg_.Memo1->insertPlainText(QString::fromUtf8("\n山田です。\nまた来ます。"));
-    dlg_.Password->setFocus();
+    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
+    TypeInto(dlg_.Memo1, QString::fromUtf8("山田です。\nまた来ます。"));
+    QTest::mouseClick(dlg_.Password, Qt::LeftButton);
     TypePasswordAndEnter("abd");
   });
   EXPECT_EQ(entered, "abd");
@@ -219,7 +221,7 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
   At(9, 0, 0);
   dlg_.AddStartLine();
   dlg_.PreparePrompt(1);
-  dlg_.Memo1->appendPlainText(QString::fromUtf8("伝言"));
+  TypeInto(dlg_.Memo1, QString::fromUtf8("伝言"));
   At(10, 0, 0);
   EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
   ASSERT_EQ(messages_.shown.size(), 1u);
@@ -245,20 +247,18 @@ TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
   EXPECT_GT(dlg_.Memo1->y(), dlg_.height());
   bool openAfterEnterInMemo = false;
   Prompt(1, [&] {
-    dlg_.BtnMemo->click();
+    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
     // Enter in the memo starts a new line; it does not press the default button.
-    dlg_.Memo1->setFocus();
-    QTest::keyClicks(dlg_.Memo1, "hi");
-    QTest::keyClick(dlg_.Memo1, Qt::Key_Return);
-    QTest::keyClicks(dlg_.Memo1, "there");
+    TypeInto(dlg_.Memo1, "hi\nthere");
     openAfterEnterInMemo = dlg_.isVisible();
     dlg_.OKBtn->click();
   });
   EXPECT_TRUE(openAfterEnterInMemo);
   const std::vector<std::string> lines = dlg_.MemoLines();
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2], ">hi");
-  EXPECT_EQ(lines.back(), "there");
+  ASSERT_GE(lines.size(), 3u);
+  // ">" stands alone; the typed lines follow it.
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{">", "hi", "there"}));
   EXPECT_EQ(dlg_.size(), QSize(306, 309));
   EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
   QSize sizeAtNextPrompt;
@@ -268,6 +268,20 @@ TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
   });
   EXPECT_EQ(sizeAtNextPrompt, QSize(306, 309));
   EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
+}
+
+// A message ended with Enter: the next line the program adds takes the empty line the Enter
+// left, as the old memo did; no empty line gets between.
+TEST_F(PasswordDlgTest, MessageEndedWithEnterGetsNoEmptyLineAfterIt) {
+  At(9, 0, 0);
+  Prompt(1, [&] {
+    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
+    TypeInto(dlg_.Memo1, "hello\n");
+    dlg_.OKBtn->click();
+  });
+  dlg_.PreparePrompt(2);
+  EXPECT_EQ(dlg_.MemoLines(), SjisLines({"================", "9:00:00 メッセージ 1", ">", "hello",
+                                         "================", "9:00:00 メッセージ 2", ">"}));
 }
 
 // A typed line wider than the memo comes back as the lines the memo displays, the same

@@ -1,10 +1,16 @@
 #include "memo/memo_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -109,6 +115,29 @@ TEST(MemoBlock, FailuresReportThePathAndLeaveNoHalfBlock) {
     EXPECT_FALSE(AppendMemoBlock(dir / "ZT960525.MEM", {std::string(100, 'z')}, error));
   }
   EXPECT_FALSE(FileExists(dir / "ZT960525.MEM"));
+}
+
+// A FIFO in the place of the memo file, with no reader and with one: refused at once (the
+// append runs on a thread of its own so that a hang fails the test instead of stopping it).
+TEST(MemoBlock, FifoIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string path = dir / "ZT960523.MEM";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  for (bool reader : {false, true}) {
+    const int readerFd = reader ? open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    auto outcome = std::make_shared<std::promise<std::pair<bool, std::string>>>();
+    std::future<std::pair<bool, std::string>> result = outcome->get_future();
+    std::thread([path, outcome] {
+      std::string error;
+      const bool written = AppendMemoBlock(path, {"line"}, error);
+      outcome->set_value({written, error});
+    }).detach();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready) << reader;
+    const auto [written, error] = result.get();
+    EXPECT_FALSE(written) << reader;
+    EXPECT_NE(error.find(Sjis("書き込めません")), std::string::npos) << error;
+    if (readerFd >= 0) close(readerFd);
+  }
 }
 
 TEST(PasswordRule, ExactBytesOnly) {

@@ -1,14 +1,18 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zolt {
 namespace {
@@ -126,6 +130,81 @@ TEST(Files, ReadWholeFileLimitsAndRefusesWhatIsNoFile) {
   EXPECT_EQ(bytes, "old");
 }
 
+// Whether a read got the whole file: what may be replaced and what must be kept.
+TEST(Files, ReadFileUpToTellsWholeMissingFailedAndPartial) {
+  test::TempDir dir;
+  Touch(dir / "ten", std::string(10, 't'));
+  const struct {
+    std::string path;
+    std::size_t maxBytes;
+    FileRead expected;
+  } cases[] = {
+      {dir / "ten", 10, FileRead::Whole},           {dir / "ten", 11, FileRead::Whole},
+      {dir / "ten", 9, FileRead::Partial},          {dir / "missing", 10, FileRead::Missing},
+      {dir / "no/such/dir", 10, FileRead::Missing}, {dir.Dir(), 10, FileRead::Failed},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    EXPECT_EQ(ReadFileUpTo(c.path, bytes, c.maxBytes), c.expected) << c.path << " " << c.maxBytes;
+    EXPECT_EQ(ProbeFileUpTo(c.path, c.maxBytes), c.expected) << c.path << " " << c.maxBytes;
+  }
+  std::string bytes;
+  ReadFileUpTo(dir / "ten", bytes, 9);
+  EXPECT_EQ(bytes, std::string(9, 't'));
+}
+
+// The rename needs only the directory; a read-only file is refused all the same (0444: for
+// root too), and one its user may not write (as an ordinary user).
+TEST(Files, ReplaceRefusesAReadOnlyFile) {
+  test::TempDir dir;
+  const std::string path = dir / "ZOLT.INI";
+  Touch(path, "kept");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(ReplaceFile(path, "new"));
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, "kept");
+  EXPECT_EQ(ModeOf(path), 0444u);
+
+  EXPECT_EQ(test::InChildAsOrdinaryUser([] {
+              char pattern[] = "/tmp/zolt-test-XXXXXX";
+              if (!mkdtemp(pattern)) return 1;
+              const std::string file = std::string(pattern) + "/ZOLT.INI";
+              Touch(file, "kept");
+              // Writable by the group only: the owner may not write it.
+              const bool refused = chmod(file.c_str(), 0464) == 0 && !ReplaceFile(file, "new");
+              std::string kept;
+              const bool unchanged = ReadWholeFile(file, kept) && kept == "kept";
+              unlink(file.c_str());
+              rmdir(pattern);
+              return refused && unchanged ? 0 : 2;
+            }),
+            0);
+}
+
+// Temporary files of saves killed midway are ours by name and owner; the next save removes
+// those old enough that no save can still be writing them.
+TEST(Files, ReplaceRemovesStaleTemporaryFilesOfEarlierSaves) {
+  test::TempDir dir;
+  const std::string path = dir / "ZOLT.DAT";
+  const std::string stale = dir / ".ZOLT.DAT.zolt-save-aB3xYz";
+  const std::string running = dir / ".ZOLT.DAT.zolt-save-Qw9rT1";  // a save of this moment
+  const std::string otherFile = dir / ".ZOLT.INI.zolt-save-aB3xYz";
+  const std::string notOurs = dir / ".ZOLT.DAT.keep";
+  for (const std::string& name : {stale, running, otherFile, notOurs}) Touch(name);
+  const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  for (const std::string& name : {stale, otherFile, notOurs})
+    ASSERT_EQ(utimensat(AT_FDCWD, name.c_str(), old, 0), 0);
+
+  ASSERT_TRUE(ReplaceFile(path, "phrases"));
+  EXPECT_FALSE(FileExists(stale));
+  EXPECT_TRUE(FileExists(running));
+  EXPECT_TRUE(FileExists(otherFile));  // another file's: removed by that file's next save
+  EXPECT_TRUE(FileExists(notOurs));
+  EXPECT_EQ(ListFiles(dir.Dir(), ".ZOLT.DAT.zolt-save-*"),
+            std::vector<std::string>{".ZOLT.DAT.zolt-save-Qw9rT1"});
+}
+
 TEST(Files, AppendCreatesThenAppends) {
   test::TempDir dir;
   ASSERT_TRUE(AppendToFile(dir / "a.MEM", "1\r\n"));
@@ -139,6 +218,39 @@ TEST(Files, AppendCreatesThenAppends) {
 TEST(Files, NativePathsAreUtf8) {
   EXPECT_EQ(NativePath(Sjis("/tmp/メモ.MEM")), "/tmp/メモ.MEM");
   EXPECT_EQ(SjisPath("/tmp/メモ.MEM"), Sjis("/tmp/メモ.MEM"));
+}
+
+// Every name comes back as the file system gave it, also with characters CP932 lacks, bytes
+// that are no UTF-8 and a character of the area that carries such bytes.
+TEST(Files, PathsKeepEveryByteOfTheFileSystemsNames) {
+  for (const std::string native :
+       {"/home/zoë/.config/zolt/", "/home/zo\xEB/", "/tmp/€ メモ/ZOLT.INI", "/tmp/\xEE\x80\xBF/x",
+        "/tmp/≒～/x", "/tmp/ascii only"}) {
+    EXPECT_EQ(NativePath(SjisPath(native)), native) << native;
+    EXPECT_EQ(SjisPath(native).find('?'), std::string::npos) << native;
+  }
+}
+
+// A program directory named with a character CP932 lacks: its files are written there and
+// found again.
+TEST(Files, ProgramDirWithACharacterOutsideCp932HoldsItsFiles) {
+  test::TempDir dir;
+  const std::string home = NativePath(dir.Dir()) + "zoë";
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  const char* old = getenv("ZOLT_HOME");
+  const std::string saved = old ? old : "";
+  setenv("ZOLT_HOME", home.c_str(), 1);
+  const std::string programDir = FindProgramDir();
+  if (old) {
+    setenv("ZOLT_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("ZOLT_HOME");
+  }
+  EXPECT_EQ(NativePath(programDir), home + "/");
+  ASSERT_TRUE(ReplaceFile(programDir + "ZOLT.INI", "[Misc]\r\n"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(home + "/ZOLT.INI"));  // the file system's name
+  EXPECT_EQ(ResolveFileName(programDir, "zolt.ini"), programDir + "ZOLT.INI");
+  EXPECT_EQ(ListFiles(programDir, "*.INI"), std::vector<std::string>{"ZOLT.INI"});
 }
 
 TEST(Files, ProgramDirFromEnvironment) {
@@ -189,7 +301,8 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   // The super-user may write anywhere: the probe then runs as nobody.
   std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
 
-  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "cfg " + probe;
+  // The config home is named with a character CP932 lacks, as a home directory may be.
+  std::string command = asUser + "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "zoë " + probe;
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);
   char output[4096] = {};
@@ -204,8 +317,8 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
   }
   chmod(bin.c_str(), 0755);
   ASSERT_EQ(status, 0) << command;
-  EXPECT_EQ(std::string(output, n), dir.Dir() + "cfg/zolt/");
-  EXPECT_TRUE(DirectoryExists(dir.Dir() + "cfg/zolt"));
+  EXPECT_EQ(std::string(output, n), dir.Dir() + "zoë/zolt/");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Dir() + "zoë/zolt"));
   EXPECT_EQ(fileDirs, bin + "/|" + bin + "/|");
 }
 

@@ -1,5 +1,5 @@
-// Prints the program directory as a program started from its own directory finds it; with
-// --program-file-dir, the directory of the program file instead.
+// Prints the program directory (its file-system name) as a program started from its own
+// directory finds it; with --program-file-dir, the directory of the program file instead.
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   const bool fileDir = argc > 1 && std::strcmp(argv[1], "--program-file-dir") == 0;
-  std::fputs((fileDir ? zolt::ProgramFileDir() : zolt::ProgramDir()).c_str(), stdout);
+  std::fputs(zolt::NativePath(fileDir ? zolt::ProgramFileDir() : zolt::ProgramDir()).c_str(),
+             stdout);
   return 0;
 }
