@@ -51,6 +51,10 @@ TEST(SettingsDialogDesktop, NewDestinationAndIdleStartTakeEffectOnOk) {
 
   std::string dialog = OpenSettings(zolt, window);
   ASSERT_FALSE(dialog.empty());
+  // Its caption exactly, and a close button as its only title-bar button.
+  EXPECT_EQ(Shell("xdotool getwindowname " + dialog), "各種設定\n");
+  EXPECT_EQ(Shell("xprop -id " + dialog + " _MOTIF_WM_HINTS"),
+            "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0x1a, 0x0, 0x0\n");
   ClickIn(dialog, 150, 100);  // the destination list, in front
   Xdotool("key ctrl+End Return");
   Xdotool("type --delay 20 Kaigi");
