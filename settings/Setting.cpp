@@ -67,6 +67,7 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SettingsDialogServices services, QWidget*
   TabSet1->setExpanding(false);
   for (const char* tab : {"ヘッダ", "行先", "フッタ", "セーバ"}) TabSet1->addTab(UiText(tab));
   PWEdit1->setAttribute(Qt::WA_InputMethodEnabled, false);
+  PWEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
   OKBtn->setDefault(true);
 
   PopupMenu1 = new QMenu(this);

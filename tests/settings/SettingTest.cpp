@@ -26,6 +26,7 @@
 #include "main/Orbek.h"
 #include "main/ProgramWindows.h"
 #include "memo/Pw.h"
+#include "platform/BevelPanel.h"
 #include "platform/ColorsQt.h"
 #include "platform/HelpEngine.h"
 #include "platform/errors.h"
@@ -511,6 +512,7 @@ TEST_F(SettingTest, ColourDialogOpensAtTheShownColourAndKeepsASystemColourUnless
     Click(dialog->OKBtn);
   });
   EXPECT_EQ(Loaded(dir).BarColor, 255);
+  EXPECT_EQ(window->MiniPanel1->Color(), QColor(255, 0, 0));  // the preview renewed
 }
 
 TEST_F(SettingTest, FontDialogShowsTheStandInFaceAndEditsFaceSizeStyleAndColour) {
