@@ -573,7 +573,7 @@ void TForm1::Memo1Click() {
 }
 
 void TForm1::Setup1Click() {
-  services_.runSettingsDialog(SettingsPage);
+  if (services_.runSettingsDialog) services_.runSettingsDialog(SettingsPage);
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

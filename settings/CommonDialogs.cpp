@@ -82,7 +82,7 @@ bool FontDialog::Execute(QWidget* parent) {
   layout->addWidget(buttons);
 
   if (dialog.exec() != QDialog::Accepted) return false;
-  // Each part changes only when the user changed it.
+  // Face, size, bold and italic each change only when the user changed them.
   const QFont chosen = chooser->currentFont();
   if (chosen.family() != initial.family()) Font.face = FontSpecFromFont(chosen, Font.color).face;
   if (chosen.pointSize() > 0 && chosen.pointSize() != initial.pointSize()) {
