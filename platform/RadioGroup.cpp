@@ -21,6 +21,7 @@ int RadioItemIndex(const QGroupBox* group) {
 
 void SetRadioItemIndex(QGroupBox* group, int index) {
   const QList<QRadioButton*> buttons = ButtonsOf(group);
+  if (index >= buttons.size()) index = int(buttons.size()) - 1;
   for (int i = 0; i < buttons.size(); ++i) {
     // Exclusive buttons cannot all be unchecked: lift the rule while setting them.
     buttons[i]->setAutoExclusive(false);

@@ -7,7 +7,8 @@ namespace zolt {
 
 // The index of the checked button, -1 when none is.
 int RadioItemIndex(const QGroupBox* group);
-// Checks button index; an index without a button leaves none checked.
+// Checks button index, as the old radio group set its item index: an index past the last
+// button checks the last one, a negative one none.
 void SetRadioItemIndex(QGroupBox* group, int index);
 
 }  // namespace zolt

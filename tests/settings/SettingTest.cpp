@@ -384,8 +384,11 @@ TEST_F(SettingTest, FailedSaveLeavesTheTimerRunningAndThePageRemembered) {
   EXPECT_EQ(window->SettingsPage, 5);
 }
 
-TEST_F(SettingTest, BoxSelectionsFollowTheShortenedListsAndEmptyListsSelectNothing) {
-  dir.Write("ZOLT.INI", "[Orbek]\r\nHeader=0\r\nOrbek=2\r\n");
+TEST_F(SettingTest, SelectionsFollowShortenedListsAndRadioValuesPastTheEndShowTheLast) {
+  // Values of a hand-edited file past the last radio item show as the last one.
+  dir.Write("ZOLT.INI",
+            "[Orbek]\r\nHeader=0\r\nOrbek=2\r\n[Saver]\r\nMode=7\r\n[Misc]\r\n"
+            "BreakMode=-3\r\n");
   Start();
   RunDialog([this] {
     ShowMemoTab(0);
@@ -399,6 +402,8 @@ TEST_F(SettingTest, BoxSelectionsFollowTheShortenedListsAndEmptyListsSelectNothi
   EXPECT_EQ(window->OrbekBox1->currentIndex(), 1);  // the new last
   EXPECT_EQ(window->FooterBox1->currentIndex(), 0);
   EXPECT_TRUE(SavedPhrases(dir).Header.empty());
+  EXPECT_EQ(window->settings.SaverMode, 2);
+  EXPECT_EQ(window->settings.BreakMode, -1);
 }
 
 TEST_F(SettingTest, SaverPhraseBoxFollowsTheEditedSaverList) {
