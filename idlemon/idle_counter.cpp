@@ -20,6 +20,11 @@ void ReloadIdleCount() noexcept {
   IdleCount.store(IdleDelay.load());
 }
 
+void ReloadIdleCountBehind(int16_t seconds) noexcept {
+  IdleCount.store(static_cast<int16_t>(static_cast<uint16_t>(
+      static_cast<uint16_t>(IdleDelay.load()) - static_cast<uint16_t>(seconds))));
+}
+
 }  // namespace idlemon
 
 extern "C" {

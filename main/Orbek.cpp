@@ -519,11 +519,15 @@ void TForm1::SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode) {
 }
 
 void TForm1::SuspendWindowsSaver() {
-  if (IdleCountdownOn(settings.SaverMode)) services_.setScreenSaverActive(false);
+  if (!IdleCountdownOn(settings.SaverMode)) return;
+  services_.setScreenSaverActive(false);
+  services_.holdDesktopSaver(true);
 }
 
 void TForm1::RestoreWindowsSaver() {
   services_.setScreenSaverActive(SavedSaverActive != 0);
+  // The X saver may stay off (it was at the start); the desktop's is let go all the same.
+  services_.holdDesktopSaver(false);
 }
 
 void TForm1::ApplyBarLook() {

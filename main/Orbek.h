@@ -40,6 +40,8 @@ struct MainWindowServices {
   std::function<bool()> isDosBoxActive;
   std::function<bool()> screenSaverActive;
   std::function<void(bool active)> setScreenSaverActive;
+  // Holds the desktop's own screen saver off (true) or lets it go (false).
+  std::function<void(bool hold)> holdDesktopSaver;
   // The return-time dialog: writes hour and minute, returns QDialog::Accepted for OK.
   std::function<int(int16_t& hour, int16_t& minute)> askReturnTime;
   // Gives the bar window its look and shows it modally; returns when it has closed.

@@ -19,6 +19,7 @@
 #include "memo/Memdsp.h"
 #include "memo/Pw.h"
 #include "platform/ActiveWindow.h"
+#include "platform/DesktopSaver.h"
 #include "platform/ScreenSaver.h"
 #include "platform/UiText.h"
 #include "platform/files.h"
@@ -156,6 +157,7 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.isDosBoxActive = [] { return IsDosBoxActive(); };
   services.screenSaverActive = [] { return ScreenSaverActive(); };
   services.setScreenSaverActive = [](bool active) { SetScreenSaverActive(active); };
+  services.holdDesktopSaver = [](bool hold) { HoldDesktopSaver(hold); };
   services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
     return ReturnTime().AskReturnTime(hour, minute);
   };

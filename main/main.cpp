@@ -13,8 +13,10 @@
 #include "platform/TerminationSignals.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "platform/x11_on_wayland.h"
 
 int main(int argc, char** argv) {
+  zolt::ChooseX11OnWayland(argc, argv);
   zolt::ZoltApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zolt"));
 

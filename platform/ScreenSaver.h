@@ -9,7 +9,8 @@ bool ScreenSaverActive();
 // On: puts back the values remembered by the last switch off (or the server's defaults).
 void SetScreenSaverActive(bool active);
 
-// Keeps the screen saver from starting while the bar is up (nests; the last resume restores).
+// Keeps the screen saver from starting while the bar is up (nests; the last resume restores),
+// the desktop's own saver too (DesktopSaver.h).
 void SuspendScreenSaver();
 void ResumeScreenSaver();
 

@@ -6,6 +6,7 @@
 // X.h names a constant like our query; the constant is not used here.
 #undef ScreenSaverActive
 
+#include "platform/DesktopSaver.h"
 #include "platform/ScreenSaver.h"
 #include "platform/X11Connection.h"
 
@@ -40,6 +41,12 @@ int suspendDepth = 0;
 bool suspendedByExtension = false;
 bool suspendedByTimeout = false;
 SaverValues valuesBeforeSuspend;
+
+// The desktop's own saver, held off while the bar is up. Never destroyed (see DesktopSaver).
+DesktopSaverHold& BarHold() {
+  static DesktopSaverHold* const hold = new DesktopSaverHold("不在表示中");
+  return *hold;
+}
 
 bool HasSaverExtension(Display* display) {
   int eventBase = 0;
@@ -81,6 +88,7 @@ void SuspendScreenSaver() {
   Display* display = SharedXDisplay();
   if (!display) return;
   if (suspendDepth++ > 0) return;
+  BarHold().Hold();
   if (HasSaverExtension(display)) {
     // The server ends the suspension by itself should the program die with the bar up.
     XScreenSaverSuspend(display, True);
@@ -101,6 +109,7 @@ void ResumeScreenSaver() {
   Display* display = SharedXDisplay();
   if (!display || suspendDepth == 0) return;
   if (--suspendDepth > 0) return;
+  BarHold().Release();
   if (suspendedByExtension) {
     XScreenSaverSuspend(display, False);
     XFlush(display);

@@ -10,6 +10,8 @@ packages=(
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   xdg-utils clang-format qt6-translations-l10n
+  libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libdbus-1-dev
+  dbus-daemon python3-dbus python3-gi sway xwayland wtype
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the build with its unit, form and desktop tests
-# (on Xvfb + openbox), the logic tests under AddressSanitizer + UBSan, and a short run of
-# each fuzz target. Exits non-zero when anything fails.
+# (on Xvfb + openbox), the Wayland session tests (headless sway with XWayland), the logic
+# tests under AddressSanitizer + UBSan, and a short run of each fuzz target. Exits non-zero
+# when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,8 @@ step() {  # step NAME command...
 step "build" bash scripts/build.sh
 step "tests (logic, forms, desktop)" \
   bash scripts/with-xvfb.sh ctest --test-dir build --output-on-failure -j "$jobs"
+
+step "Wayland session (sway, XWayland)" bash scripts/test-wayland.sh build
 
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_LOGIC_ONLY=ON \

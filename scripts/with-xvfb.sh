@@ -12,6 +12,9 @@ while [ -e "/tmp/.X${display_num}-lock" ] || [ -e "/tmp/.X11-unix/X${display_num
   display_num=$((display_num + 1))
 done
 export DISPLAY=":${display_num}"
+# An X session: the idle monitor and Qt are not to take the caller's Wayland desktop for it.
+unset WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=x11
 
 xvfb_pid=""
 wm_pid=""

@@ -4,6 +4,7 @@
 
 #include "desktop/main_desktop_support.h"
 #include "platform/sjis.h"
+#include "support/private_session_bus.h"
 
 namespace zolt::desktop {
 namespace {
@@ -98,19 +99,26 @@ TEST(MainWindowDesktop, IdleDelayStartsTheBarByItselfWithPausedPresence) {
   ASSERT_FALSE(window.empty());
   Xdotool("mousemove_relative 3 3");  // the input that loads the counter
   const auto lastInput = std::chrono::steady_clock::now();
+  // The desktop's own saver is held off while the idle start is on, once more while the
+  // bar is up.
+  const QStringList idleStartHold{"不在表示の自動起動"};
+  EXPECT_EQ(test::SaverInhibitions(), idleStartHold);
 
   ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 45s));
   const auto idle = std::chrono::steady_clock::now() - lastInput;
   EXPECT_GE(idle, 27s);
   EXPECT_LE(idle, 36s);
   EXPECT_EQ(OwnStatus(home), Sjis("休止"));
+  EXPECT_EQ(test::SaverInhibitions(), (QStringList{"不在表示の自動起動", "不在表示中"}));
 
   Xdotool("key x");
   EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
   EXPECT_TRUE(WaitFor([&] { return OwnStatus(home) == Sjis("在席"); }, 5s));
+  EXPECT_EQ(test::SaverInhibitions(), idleStartHold);
   CloseWindow(window);
   EXPECT_EQ(zolt.WaitForExit(), 0);
   EXPECT_EQ(OwnStatus(home), Sjis("退席"));
+  EXPECT_EQ(test::SaverInhibitions(), QStringList{});
 }
 
 TEST(MainWindowDesktop, TerminationSignalSavesAndSignsOffEvenWithTheBarUp) {

@@ -46,6 +46,7 @@ struct Recorder {
   int removes = 0;
   bool saverActive = true;
   std::vector<bool> saverSwitches;
+  std::vector<bool> desktopHolds;
   bool dosBox = false;
   int returnTimeResult = QDialog::Rejected;
   int16_t dialogHour = 14;
@@ -73,6 +74,7 @@ struct Recorder {
     s.isDosBoxActive = [this] { return dosBox; };
     s.screenSaverActive = [this] { return saverActive; };
     s.setScreenSaverActive = [this](bool on) { saverSwitches.push_back(on); };
+    s.holdDesktopSaver = [this](bool hold) { desktopHolds.push_back(hold); };
     s.askReturnTime = [this](int16_t& h, int16_t& m) {
       ++returnTimeAsks;
       h = dialogHour;
@@ -199,6 +201,7 @@ TEST_F(OrbekTest, SaverModeZeroLeavesHookAndScreenSaverAlone) {
   EXPECT_EQ(recorder.installs, 0);
   EXPECT_EQ(recorder.removes, 0);
   EXPECT_TRUE(recorder.saverSwitches.empty());
+  EXPECT_TRUE(recorder.desktopHolds.empty());
   EXPECT_EQ(recorder.decrements, 0);
   EXPECT_EQ(f.SvGauge1->value(), 100);
   EXPECT_TRUE(recorder.bars.empty());
@@ -210,10 +213,12 @@ TEST_F(OrbekTest, SaverModeHooksAndSwitchesTheScreenSaverForTheWholeRun) {
   EXPECT_EQ(recorder.installs, 1);
   EXPECT_EQ(recorder.delays, std::vector<int16_t>{120});
   EXPECT_EQ(recorder.saverSwitches, std::vector<bool>{false});
+  EXPECT_EQ(recorder.desktopHolds, std::vector<bool>{true});
   EXPECT_EQ(f.IdleCounter, 120);
   f.FormDestroy();
   EXPECT_EQ(recorder.removes, 1);
   EXPECT_EQ(recorder.saverSwitches, (std::vector<bool>{false, true}));
+  EXPECT_EQ(recorder.desktopHolds, (std::vector<bool>{true, false}));
   // The program end writes the settings.
   EXPECT_TRUE(dir.Exists("ZOLT.INI"));
 }
@@ -224,6 +229,8 @@ TEST_F(OrbekTest, ScreenSaverOffAtStartStaysOffAtTheEnd) {
   TForm1& f = Create();
   f.FormDestroy();
   EXPECT_EQ(recorder.saverSwitches, (std::vector<bool>{false, false}));
+  // The desktop's saver is let go even though the X saver stays off.
+  EXPECT_EQ(recorder.desktopHolds, (std::vector<bool>{true, false}));
 }
 
 TEST_F(OrbekTest, GaugeFollowsTheCounterAndZeroStartsTheIdleAbsence) {
