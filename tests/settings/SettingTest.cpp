@@ -49,6 +49,7 @@ struct FakeDesktop {
   int removes = 0;
   std::vector<int16_t> delays;
   std::vector<bool> saverSwitches;
+  std::vector<bool> desktopHolds;
 
   MainWindowServices Services() {
     MainWindowServices s;
@@ -59,6 +60,7 @@ struct FakeDesktop {
     s.isDosBoxActive = [] { return false; };
     s.screenSaverActive = [] { return true; };
     s.setScreenSaverActive = [this](bool on) { saverSwitches.push_back(on); };
+    s.holdDesktopSaver = [this](bool hold) { desktopHolds.push_back(hold); };
     s.askReturnTime = [](int16_t&, int16_t&) { return 0; };
     s.showBar = [](const BarLook&, AbsenceParams&) {};
     s.chooseMemoFile = [](const std::string&) { return std::optional<std::string>(); };
@@ -250,6 +252,7 @@ TEST_F(SettingTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
 
   // Switched on at once: the X screen saver off, the hook in, the delay set.
   EXPECT_EQ(desktop.saverSwitches, std::vector<bool>{false});
+  EXPECT_EQ(desktop.desktopHolds, std::vector<bool>{true});
   EXPECT_EQ(desktop.installs, 1);
   ASSERT_FALSE(desktop.delays.empty());
   EXPECT_EQ(desktop.delays.back(), 30);
@@ -264,6 +267,7 @@ TEST_F(SettingTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
   });
   EXPECT_EQ(desktop.removes, 1);
   EXPECT_EQ(desktop.saverSwitches, (std::vector<bool>{false, true}));
+  EXPECT_EQ(desktop.desktopHolds, (std::vector<bool>{true, false}));
   EXPECT_EQ(Loaded(dir).SaverMode, 0);
 }
 
