@@ -13,7 +13,7 @@ bool PaintPattern(QPainter& painter, const QRect& box, const std::string& patter
                   int16_t drawMode, const std::string& programDir) {
   if (patternFile.empty() || box.isEmpty()) return false;
   const QString path =
-      QString::fromStdString(NativePath(PatternPath(patternFile, programDir, ProgramFileDir())));
+      QString::fromStdString(NativePath(PatternPath(patternFile, programDir, ProgramDataDir())));
   QImage picture;
   // Naming the format spares asking every image plug-in whether it reads the file; a file
   // whose contents are not what its name says is still read by its contents.

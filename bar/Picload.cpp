@@ -86,9 +86,10 @@ QFileDialog* TBtnRightDlg::OpenDialog1() {
 bool TBtnRightDlg::LoadPicture(const std::string& path) {
   QPixmap picture;
   // The kind of picture follows the file's extension; a relative name is found where the
-  // bar finds it (the program directory, else beside the program file).
+  // bar finds it (the program directory, else where the default picture comes with the
+  // program).
   if (path.empty() ||
-      !picture.load(FileSystemName(PatternPath(path, ProgramDir(), ProgramFileDir())))) {
+      !picture.load(FileSystemName(PatternPath(path, ProgramDir(), ProgramDataDir())))) {
     Image1->clear();
     return false;
   }

@@ -13,14 +13,14 @@ std::string PathIn(const std::string& dir, const std::string& relativeName) {
 }  // namespace
 
 std::string PatternPath(const std::string& patternFile, const std::string& programDir,
-                        const std::string& programFileDir) {
+                        const std::string& dataDir) {
   if (!patternFile.empty() && patternFile[0] == '/') return ResolvePath(patternFile);
   const std::string inProgramDir = PathIn(programDir, patternFile);
-  if (FileExists(inProgramDir) || programFileDir.empty() || programFileDir == programDir) {
+  if (FileExists(inProgramDir) || dataDir.empty() || dataDir == programDir) {
     return inProgramDir;
   }
-  const std::string beside = PathIn(programFileDir, patternFile);
-  return FileExists(beside) ? beside : inProgramDir;
+  const std::string shipped = PathIn(dataDir, patternFile);
+  return FileExists(shipped) ? shipped : inProgramDir;
 }
 
 }  // namespace zolt

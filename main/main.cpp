@@ -3,6 +3,7 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include "main/CommandLine.h"
 #include "main/HandlerGuard.h"
 #include "main/ProgramWindows.h"
 #include "main/ZoltApplication.h"
@@ -16,9 +17,10 @@
 #include "platform/x11_on_wayland.h"
 
 int main(int argc, char** argv) {
+  zolt::AnswerInfoOptions(argc, argv);
   zolt::ChooseX11OnWayland(argc, argv);
   zolt::ZoltApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("zolt"));
+  zolt::RejectUnknownArguments();
 
   zolt::SingleInstance singleInstance;
   switch (singleInstance.HandOverToRunningInstance()) {

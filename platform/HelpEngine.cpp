@@ -1,12 +1,12 @@
 #include "platform/HelpEngine.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <array>
 
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 
@@ -87,7 +87,8 @@ bool OpenPage(const QString& page) {
 
 QString HelpDirectory() {
   QString dir = qEnvironmentVariable("ZOLT_HELP_DIR");
-  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath() + QStringLiteral("/help");
+  if (dir.isEmpty())
+    dir = QString::fromStdString(NativePath(ProgramDataDir())) + QStringLiteral("help");
   if (!dir.endsWith(u'/')) dir += u'/';
   return dir;
 }

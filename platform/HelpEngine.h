@@ -1,5 +1,6 @@
-// The program's help: our own HTML pages in the folder "help" beside the program file,
-// opened in the desktop's browser.
+// The program's help: our own HTML pages in the folder "help" that comes with the program
+// (beside the program file in the build, share/zolt/help installed), opened in the
+// desktop's browser.
 #pragma once
 
 #include <QString>
@@ -8,8 +9,8 @@
 
 namespace zolt {
 
-// The folder of the help pages (ends in "/"): ZOLT_HELP_DIR when set, else "help/" beside
-// the program file.
+// The folder of the help pages (ends in "/"): ZOLT_HELP_DIR when set, else "help/" in the
+// directory of the files that come with the program (ProgramDataDir).
 QString HelpDirectory();
 
 // Page file names of the help commands.

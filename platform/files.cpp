@@ -170,6 +170,21 @@ const std::string& NativeProgramFileDir() {
   return dir;
 }
 
+// The file-system name of the installed data directory, "" when the program is not installed.
+const std::string& NativeInstalledDataDir() {
+  static const std::string dir = [] {
+    const std::string& fileDir = NativeProgramFileDir();
+    if (fileDir.empty()) return std::string();
+    char* real = realpath((fileDir + "/" ZOLT_DATA_FROM_BIN).c_str(), nullptr);
+    if (!real) return std::string();
+    std::string data = real;
+    free(real);
+    struct stat st;
+    return stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? data : std::string();
+  }();
+  return dir;
+}
+
 }  // namespace
 
 const std::string& ProgramFileDir() {
@@ -177,10 +192,18 @@ const std::string& ProgramFileDir() {
   return dir;
 }
 
+const std::string& ProgramDataDir() {
+  static const std::string dir = NativeInstalledDataDir().empty()
+                                     ? ProgramFileDir()
+                                     : WithSlash(SjisPath(NativeInstalledDataDir()));
+  return dir;
+}
+
 std::string FindProgramDir() {
   if (const char* home = getenv("ZOLT_HOME"); home && *home) return WithSlash(SjisPath(home));
+  // An installed program keeps nothing beside itself, even where it could (the super-user).
   if (const std::string& dir = NativeProgramFileDir();
-      !dir.empty() && access(dir.c_str(), W_OK) == 0) {
+      !dir.empty() && NativeInstalledDataDir().empty() && access(dir.c_str(), W_OK) == 0) {
     return ProgramFileDir();
   }
   std::string config;

@@ -11,16 +11,21 @@
 namespace zolt {
 
 // The program directory, ending in "/": ZOLT_HOME when set; else the directory of the program
-// file when writable; else $XDG_CONFIG_HOME/zolt/ (created).
+// file when writable and the program is not installed (a build tree); else
+// $XDG_CONFIG_HOME/zolt/ (created).
 const std::string& ProgramDir();
 // Tests and the entry point: fixes the program directory (a "/" is added when missing).
 void SetProgramDir(const std::string& dir);
 // The program directory as the environment gives it now (what ProgramDir finds at first use).
 std::string FindProgramDir();
-// The directory of the program file itself, ending in "/", whatever ProgramDir is; files
-// installed with the program (the default pattern picture) are found there. "" when the
+// The directory of the program file itself, ending in "/", whatever ProgramDir is. "" when the
 // system cannot tell it.
 const std::string& ProgramFileDir();
+// Where the files that come with the program are (the default pattern picture, help/), ending
+// in "/": the prefix's share/zolt/ beside an installed program (found relative to the program
+// file, so any prefix works), else the program file's directory, where the build puts them.
+// "" when the system cannot tell where the program is.
+const std::string& ProgramDataDir();
 
 // The path of name in dir, matched without regard to case when a file exists; otherwise
 // dir + name with the spelling given.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages ZOLT needs to build, run and test. Safe to run again.
+# Installs the Debian packages ZOLT needs to build, run, package and test. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -12,6 +12,7 @@ packages=(
   xdg-utils clang-format qt6-translations-l10n
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libdbus-1-dev
   dbus-daemon python3-dbus python3-gi sway xwayland wtype
+  desktop-file-utils appstream lintian dpkg-dev file man-db
 )
 
 missing=()

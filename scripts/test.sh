@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the build with its unit, form and desktop tests
-# (on Xvfb + openbox), the Wayland session tests (headless sway with XWayland), the logic
-# tests under AddressSanitizer + UBSan, and a short run of each fuzz target. Exits non-zero
-# when anything fails.
+# (on Xvfb + openbox), the installed program and its Debian package, the Wayland session tests
+# (headless sway with XWayland), the logic tests under AddressSanitizer + UBSan, and a short
+# run of each fuzz target. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +11,16 @@ jobs=$(nproc)
 failed=()
 
 step() {  # step NAME command...
-  echo "=== $1"
+  local name=$1
+  echo "=== $name"
   shift
-  if ! "$@"; then failed+=("$1"); fi
+  if ! "$@"; then failed+=("$name"); fi
 }
 
 step "build" bash scripts/build.sh
 step "tests (logic, forms, desktop)" \
   bash scripts/with-xvfb.sh ctest --test-dir build --output-on-failure -j "$jobs"
+step "installed program and Debian package" bash scripts/test-install.sh
 
 step "Wayland session (sway, XWayland)" bash scripts/test-wayland.sh build
 

@@ -430,10 +430,10 @@ TEST(PatternPaint, TilesFromTheTopLeftStretchesWithoutSmoothingAndSkipsBadFiles)
   }
 }
 
-// The default picture is installed beside the program: a program directory elsewhere
+// The default picture comes with the program: a program directory elsewhere
 // (ZOLT_HOME, the config directory) with no copy of its own still shows it.
 TEST(PatternPaint, DefaultPictureFoundBesideTheProgramFile) {
-  ASSERT_TRUE(FileExists(ProgramFileDir() + "mrbl_r8.bmp"))
+  ASSERT_TRUE(FileExists(ProgramDataDir() + "mrbl_r8.bmp"))
       << "the build puts the default picture beside its programs";
   test::TempDir home;
   QImage box(20, 12, QImage::Format_RGB32);

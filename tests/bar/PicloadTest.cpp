@@ -93,8 +93,8 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
       {dir_ / "broken.bmp", QSize()},
       {dir_ / "missing.bmp", QSize()},
       {"", QSize()},
-      // A name without a directory: not in the program directory, so the picture installed
-      // beside the program file, as the bar finds it.
+      // A name without a directory: not in the program directory, so the picture that comes
+      // with the program, as the bar finds it.
       {"MRBL_R8.BMP", QSize(96, 96)},
   };
   const std::string savedProgramDir = ProgramDir();

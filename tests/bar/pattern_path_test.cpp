@@ -10,12 +10,12 @@
 namespace zolt {
 namespace {
 
-// The settings' pattern name is looked for in the program directory first, then beside the
-// program file, where the default picture is installed.
-TEST(PatternPath, RelativeNamesFallBackToTheProgramFileDirectory) {
+// The settings' pattern name is looked for in the program directory first, then in the
+// program's data directory, where the default picture comes with the program.
+TEST(PatternPath, RelativeNamesFallBackToTheDataDirectory) {
   test::TempDir dir;
   const std::string home = dir / "home/";    // ProgramDir: ZOLT_HOME or the config dir
-  const std::string program = dir / "bin/";  // where the program file is
+  const std::string program = dir / "bin/";  // the program's data directory
   ASSERT_TRUE(CreateDirectoryAt(home));
   ASSERT_TRUE(CreateDirectoryAt(program));
   ASSERT_TRUE(CreateDirectoryAt(program + "pics"));
@@ -35,7 +35,7 @@ TEST(PatternPath, RelativeNamesFallBackToTheProgramFileDirectory) {
       {"pics/stone.bmp", program, program + "pics/Stone.bmp"},
       {"both.bmp", program, home + "BOTH.BMP"},                  // the user's own copy wins
       {"none.bmp", program, home + "none.bmp"},                  // found nowhere: as before
-      {"mrbl_r8.bmp", "", home + "mrbl_r8.bmp"},                 // program file directory unknown
+      {"mrbl_r8.bmp", "", home + "mrbl_r8.bmp"},                 // data directory unknown
       {program + "mrbl_r8.bmp", home, program + "mrbl_r8.bmp"},  // absolute: as it is
   };
   for (const Case& c : cases) {

@@ -324,3 +324,33 @@ TEST(Files, ProgramDirFallsBackToConfigDirWhenProgramDirIsReadOnly) {
 
 }  // namespace
 }  // namespace zolt
+
+namespace zolt {
+namespace {
+
+// An installed program (share/zolt beside its bin directory) keeps its files in the config
+// directory even where it could write beside itself, and finds what comes with it in
+// share/zolt; in the build tree both are the program's own directory.
+TEST(Files, InstalledProgramUsesTheConfigDirAndItsShareDirectory) {
+  test::TempDir dir;
+  ASSERT_TRUE(CreateDirectoryAt(dir / "usr"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "usr/bin"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "usr/share"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "usr/share/zolt"));
+  std::string program;
+  ASSERT_TRUE(ReadWholeFile(std::string(ZOLT_BUILD_DIR) + "/program_dir_probe", program));
+  const std::string probe = dir / "usr/bin/program_dir_probe";
+  ASSERT_TRUE(ReplaceFile(probe, program, 0755));
+  ASSERT_EQ(chmod(probe.c_str(), 0755), 0);
+
+  const std::string env = "env -u ZOLT_HOME XDG_CONFIG_HOME=" + dir.Dir() + "cfg ";
+  EXPECT_EQ(Output(env + probe), dir.Dir() + "cfg/zolt/");
+  EXPECT_EQ(Output(env + probe + " --data-dir"), dir.Dir() + "usr/share/zolt/");
+  EXPECT_EQ(Output(env + probe + " --program-file-dir"), dir.Dir() + "usr/bin/");
+  const std::string built = std::string(ZOLT_BUILD_DIR) + "/program_dir_probe";
+  EXPECT_EQ(Output(env + built), std::string(ZOLT_BUILD_DIR) + "/");
+  EXPECT_EQ(Output(env + built + " --data-dir"), std::string(ZOLT_BUILD_DIR) + "/");
+}
+
+}  // namespace
+}  // namespace zolt
