@@ -305,8 +305,9 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
-  // While the bar is up the main window's timer stays stopped, whatever gets the focus.
-  if (inAbsence_) return;
+  // While the bar or a dialog that stopped the timer is up, the timer stays stopped, even
+  // when the window manager hands the blocked main window the focus.
+  if (inAbsence_ || (QApplication::activeModalWidget() && !Timer1->isActive())) return;
   Timer1->start();
   MiniClockText = "00:00";
   ApplyBarLook();
@@ -506,10 +507,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveSettings() {
-  const BoxSelection boxes{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
-                           SelectedIndex(FooterBox1)};
   const QPoint position = pos();
-  zolt::SaveSettings(ProgramDir, settings, boxes, position.y(), position.x(), CurrentPhraseLists());
+  zolt::SaveSettings(ProgramDir, settings, CurrentBoxSelection(), position.y(), position.x(),
+                     CurrentPhraseLists());
+}
+
+BoxSelection TForm1::CurrentBoxSelection() const {
+  return BoxSelection{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
+                      SelectedIndex(FooterBox1)};
+}
+
+void TForm1::SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection) {
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+  HeaderBox1->setCurrentIndex(selection.Header);
+  OrbekBox1->setCurrentIndex(selection.Orbek);
+  FooterBox1->setCurrentIndex(selection.Footer);
 }
 
 std::string TForm1::BoxText(const QComboBox* box) {
@@ -599,11 +614,7 @@ void TForm1::Memo1Click() {
 }
 
 void TForm1::Setup1Click() {
-  if (services_.runSettingsDialog) {
-    services_.runSettingsDialog();
-  } else {
-    ShowMessage(Sjis("各種設定は準備中です"));
-  }
+  if (services_.runSettingsDialog) services_.runSettingsDialog(SettingsPage);
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

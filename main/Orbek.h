@@ -15,6 +15,7 @@
 #include "core/phrase_file.h"
 #include "core/presence_worker.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "main/idle_countdown.h"
 #include "platform/text_lines.h"
 
@@ -52,9 +53,11 @@ struct MainWindowServices {
   // Shows a memo file in the viewer.
   std::function<void(const std::string& path)> showMemoFile;
   std::function<void()> showAbout;
-  // The settings dialog, the LAN settings dialog and the AGD board; a call left empty
-  // says that the window is not part of the program yet.
-  std::function<void()> runSettingsDialog;
+  // The settings dialog, opened at page; page is then the one shown when it closed, also
+  // when saving the settings failed.
+  std::function<void(int16_t& page)> runSettingsDialog;
+  // The LAN settings dialog and the AGD board; a call left empty says that the window is
+  // not part of the program yet.
   std::function<void()> runLanDialog;
   std::function<void()> showAgdBoard;
 };
@@ -100,6 +103,10 @@ class TForm1 : public QWidget {
   // The Shift-JIS text of a phrase box.
   static std::string BoxText(const QComboBox* box);
   PhraseLists CurrentPhraseLists() const;
+  // The selected item of each phrase box, -1 for none (also once its text was edited).
+  BoxSelection CurrentBoxSelection() const;
+  // New items and selections of the three boxes, and the saver phrases.
+  void SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection);
 
   // Program-wide state.
   std::string ProgramDir;

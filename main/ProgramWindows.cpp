@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "bar/Picload.h"
 #include "bar/movebar.h"
@@ -20,6 +24,7 @@
 #include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "settings/Setting.h"
 
 namespace zolt {
 namespace {
@@ -54,6 +59,43 @@ BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog) {
   return prompt;
 }
 
+SettingsDialogServices SettingsServicesOf(TForm1& window,
+                                          std::function<TBtnRightDlg&()> patternChooser) {
+  SettingsDialogServices services;
+  services.values = [&window] {
+    MainWindowValues values;
+    values.settings = window.settings;
+    values.phrases = window.CurrentPhraseLists();
+    values.selection = window.CurrentBoxSelection();
+    values.programDir = window.ProgramDir;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      values.screenWidth = screen->geometry().width();
+    }
+    return values;
+  };
+  services.setTimer = [&window](bool running) {
+    if (running) {
+      window.Timer1->start();
+    } else {
+      window.Timer1->stop();
+    }
+  };
+  services.setPhrases = [&window](const PhraseLists& lists, const BoxSelection& selection) {
+    window.SetPhraseLists(lists, selection);
+  };
+  services.setSettings = [&window](const Settings& settings) { window.settings = settings; };
+  services.switchIdleHook = [&window](int16_t oldSaverMode, int16_t newSaverMode) {
+    window.SwitchIdleHook(oldSaverMode, newSaverMode);
+  };
+  services.saveSettings = [&window] { window.SaveSettings(); };
+  services.applyBarLook = [&window] { window.ApplyBarLook(); };
+  services.focusStart = [&window] { window.Start1->setFocus(); };
+  services.choosePattern = [patternChooser](const std::string& startDir, std::string& patternFile) {
+    return ChoosePatternFile(patternChooser(), startDir, patternFile);
+  };
+  return services;
+}
+
 ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<TForm1>(DesktopServices())) {}
 
 ProgramWindows::~ProgramWindows() = default;
@@ -63,6 +105,7 @@ void ProgramWindows::CreateOtherWindows() {
   Password();
   MemoViewer();
   About();
+  SettingsDialog();
   PatternChooser();
   ReturnTime();
 }
@@ -85,6 +128,14 @@ TBtnBottomDlg& ProgramWindows::MemoViewer() {
 TAboutBox& ProgramWindows::About() {
   if (!about_) about_ = std::make_unique<TAboutBox>();
   return *about_;
+}
+
+TTabbedNotebookDlg& ProgramWindows::SettingsDialog() {
+  if (!settingsDialog_)
+    settingsDialog_ = std::make_unique<TTabbedNotebookDlg>(
+        SettingsServicesOf(MainWindow(), [this]() -> TBtnRightDlg& { return PatternChooser(); }));
+  ;
+  return *settingsDialog_;
 }
 
 TBtnRightDlg& ProgramWindows::PatternChooser() {
@@ -118,6 +169,7 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(MemoViewer(), path); };
   services.showAbout = [this] { About().exec(); };
+  services.runSettingsDialog = [this](int16_t& page) { SettingsDialog().RunSettingsDialog(page); };
   return services;
 }
 

@@ -3,10 +3,12 @@
 // reaches another only through the records of functions made here.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "bar/bar_services.h"
 #include "main/Orbek.h"
+#include "settings/settings_services.h"
 
 namespace zolt {
 
@@ -16,9 +18,13 @@ class TBtnBottomDlg1;
 class TBtnRightDlg;
 class TForm2;
 class TPasswordDlg;
+class TTabbedNotebookDlg;
 
 // The bar's view of the password prompt.
 BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog);
+// The settings dialog's view of the main window and of the pattern chooser (made on first use).
+SettingsDialogServices SettingsServicesOf(TForm1& window,
+                                          std::function<TBtnRightDlg&()> patternChooser);
 
 class ProgramWindows {
  public:
@@ -36,6 +42,7 @@ class ProgramWindows {
   TPasswordDlg& Password();
   TBtnBottomDlg& MemoViewer();
   TAboutBox& About();
+  TTabbedNotebookDlg& SettingsDialog();
   TBtnRightDlg& PatternChooser();
   TBtnBottomDlg1& ReturnTime();
 
@@ -48,6 +55,7 @@ class ProgramWindows {
   std::unique_ptr<TPasswordDlg> password_;
   std::unique_ptr<TBtnBottomDlg> memoViewer_;
   std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<TTabbedNotebookDlg> settingsDialog_;
   std::unique_ptr<TBtnRightDlg> patternChooser_;
   std::unique_ptr<TBtnBottomDlg1> returnTime_;
 };
