@@ -128,6 +128,7 @@ QRect TForm2::Panel1Geometry() const {
 
 void TForm2::ShowModal(AbsenceParams& params) {
   params_ = &params;
+  ++absenceNumber_;
   closingByBar_ = false;
   setGeometry(WholeDesktop());
   if (winId() != panelParent_) {  // the native window was made anew: so is the panel in it
@@ -503,6 +504,16 @@ void TForm2::StarTick() {
 
 // --- the tick -------------------------------------------------------------------------
 
+void TForm2::ApplyReadBack(const std::string& status) {
+  if (!ApplyPresenceStatus(status, *params_, state_)) return;
+  ComposeBarText();
+  LayoutClock();
+  SizeBar(true);
+  state_.RelayoutPending = true;
+  if (params_->DspMode == 1 && state_.MinuteText == GetClockText()) state_.ReturnReached = true;
+  FlushBar();
+}
+
 void TForm2::MovePanel1() {
   panel1_->Move(Panel1Geometry().topLeft());
 }
@@ -539,14 +550,18 @@ void TForm2::Timer1Timer() {
     starPaths_.push_back(StarPath{state_.StarX, state_.StarY, 0});
   }
   state_.MinuteText = now;
-  if (params_->Operate) {
-    const std::string status = ReadOwnFollowMe(params_->FollowMeFile, params_->HandleName);
-    if (ApplyPresenceStatus(status, *params_, state_)) {
-      ComposeBarText();
-      LayoutClock();
-      SizeBar(true);
-      state_.RelayoutPending = true;
+  if (params_->Operate && !readBackPending_) {
+    if (!presence_) {
+      presence_ = std::make_unique<PresenceWorker>([this](std::function<void()> answer) {
+        QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+      });
     }
+    readBackPending_ = true;
+    presence_->ReadOwn(params_->FollowMeFile, params_->HandleName,
+                       [this, absence = absenceNumber_](const std::string& status) {
+                         readBackPending_ = false;
+                         if (absence == absenceNumber_ && isVisible()) ApplyReadBack(status);
+                       });
   }
   // " 0:00" is midnight only on a 24-hour clock: the change of the date itself counts too.
   if (state_.DateLineShown && (state_.MinuteText == " 0:00" || Today() != composedDay_)) {

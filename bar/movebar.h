@@ -20,6 +20,7 @@
 #include "bar/bar_text.h"
 #include "core/absence_params.h"
 #include "core/bar_look.h"
+#include "core/presence_worker.h"
 
 class QEventLoop;
 class QPushButton;
@@ -97,6 +98,8 @@ class TForm2 : public QWidget {
   void PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen);
   void StarTick();
   void CloseBar();
+  // The own line read back once a minute, answered by the presence worker.
+  void ApplyReadBack(const std::string& status);
   int ScreenWidth() const;
   int ScreenHeight() const;
 
@@ -125,6 +128,10 @@ class TForm2 : public QWidget {
   bool backdrop_ = false;  // the panel has a surface of its own under it (X11)
   QEventLoop* modalLoop_ = nullptr;
   std::function<void()> tickObserver_;
+  // The read-back runs off the GUI thread: a silent share stops the read, not the bar.
+  std::unique_ptr<PresenceWorker> presence_;
+  bool readBackPending_ = false;  // no second read while the first is unanswered
+  int absenceNumber_ = 0;         // an answer for an earlier absence is not applied
 };
 
 }  // namespace zolt

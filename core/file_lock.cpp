@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -28,6 +30,9 @@ constexpr milliseconds kServerClockCheckEvery{500};
 // Short polls: a lock is held for a few milliseconds, and a waiter that sleeps long loses
 // every turn to holders that come back at once.
 constexpr int kMaxSleepMs = 4;
+// An exclusive create that fails for no clear reason while no lock file is there is tried
+// this often before the lock is taken as unusable (the lock may have gone in between).
+constexpr int kUnclearFailuresAllowed = 3;
 
 std::string HostName() {
   char name[256] = {};
@@ -45,63 +50,145 @@ double NowSeconds() {
   return Seconds(now);
 }
 
-// True when the lock file names a process of this host that no longer exists.
-bool HolderIsGoneHere(const std::string& lockPath) {
+// The first word of a small file, "" when it cannot be read.
+std::string FirstWordOf(const char* path) {
+  std::string word;
+  if (FILE* file = fopen(path, "re")) {
+    char buffer[128] = {};
+    if (fscanf(file, "%127s", buffer) == 1) word = buffer;
+    fclose(file);
+  }
+  return word;
+}
+
+std::string ReadLockRecord(const std::string& lockPath) {
   int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) return {};
   char buffer[512];
-  ssize_t n = read(fd, buffer, sizeof buffer - 1);
+  ssize_t n = read(fd, buffer, sizeof buffer);
   close(fd);
-  if (n <= 0) return false;  // not written yet: judged by age only
-  buffer[n] = '\0';
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// True when the lock file names a process of this same machine that no longer exists. A
+// lock of another machine, or of an older program that wrote no machine token, is judged
+// by its age only: its process id means nothing here.
+bool HolderIsGoneHere(const std::string& lockPath) {
+  const std::string record = ReadLockRecord(lockPath);
+  if (record.empty()) return false;  // not written yet: judged by age only
   long pid = 0;
+  long long since = 0;
   char host[256] = {};
-  if (sscanf(buffer, "%ld %255s", &pid, host) != 2 || pid <= 0) return false;
-  if (HostName() != host) return false;
+  char machine[256] = {};
+  if (sscanf(record.c_str(), "%ld %255s %lld %255s", &pid, host, &since, machine) != 4 ||
+      pid <= 0) {
+    return false;
+  }
+  const std::string ownMachine = MachineToken();
+  if (ownMachine.empty() || ownMachine != machine || HostName() != host) return false;
+  // EPERM: the process lives, under another user.
   return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
+
+enum class Create {
+  Made,
+  Exists,
+  Cannot,   // a clear "no such directory" or "no right"
+  Unclear,  // failed, and no lock file is there
+};
+
+// An exclusive create that tells "there is one already" from "there can be none". SFTP has
+// no "exists" status: an existing file there fails with EPERM, so whatever is not a clear
+// "no such directory" or "no right" is looked up before it counts as a failure.
+Create CreateExclusive(const std::string& path, int& fd) {
+  for (;;) {
+    fd = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd >= 0) return Create::Made;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == EEXIST) return Create::Exists;
+    if (error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS) {
+      return Create::Cannot;
+    }
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? Create::Exists : Create::Unclear;
+  }
+}
+
+bool CannotEverRemove(int error) {
+  return error == EACCES || error == EPERM || error == EISDIR || error == EROFS || error == EBUSY;
+}
+
+enum class Break { Broken, NotStale, Unremovable };
 
 // Removes the lock file when its holder is gone. Judged again while holding a second, short
 // lock (the breaker), so that two waiters never both remove a lock and one of them the fresh
 // lock of the other; the breaker's own time stamp is the file system's "now".
-bool BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkServerClock) {
+Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkServerClock) {
   struct stat lockStat;
-  if (stat(lockPath.c_str(), &lockStat) != 0) return errno == ENOENT;
+  if (stat(lockPath.c_str(), &lockStat) != 0)
+    return errno == ENOENT ? Break::Broken : Break::NotStale;
   bool candidate = checkServerClock || HolderIsGoneHere(lockPath) ||
                    std::fabs(NowSeconds() - Seconds(lockStat.st_mtim)) > staleSeconds;
-  if (!candidate) return false;
+  if (!candidate) return Break::NotStale;
 
-  std::string breakerPath = lockPath + ".BRK";
-  int breaker = open(breakerPath.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-  if (breaker < 0) {
-    struct stat breakerStat;
-    // A breaker is held for microseconds; an old one was left by a process that died.
-    if (errno == EEXIST && stat(breakerPath.c_str(), &breakerStat) == 0 &&
-        std::fabs(NowSeconds() - Seconds(breakerStat.st_mtim)) > staleSeconds) {
-      unlink(breakerPath.c_str());
+  const std::string breakerPath = lockPath + ".BRK";
+  int breaker = -1;
+  switch (CreateExclusive(breakerPath, breaker)) {
+    case Create::Made:
+      break;
+    case Create::Cannot:
+    case Create::Unclear:
+      return Break::NotStale;  // the next create of the lock itself tells what is wrong
+    case Create::Exists: {
+      struct stat breakerStat;
+      // A breaker is held for microseconds; an old one was left by a process that died.
+      if (stat(breakerPath.c_str(), &breakerStat) == 0 &&
+          std::fabs(NowSeconds() - Seconds(breakerStat.st_mtim)) > staleSeconds &&
+          unlink(breakerPath.c_str()) != 0 && CannotEverRemove(errno)) {
+        return Break::Unremovable;
+      }
+      return Break::NotStale;
     }
-    return false;
   }
-  bool broken = false;
+  Break result = Break::NotStale;
   struct stat breakerStat;
   if (fstat(breaker, &breakerStat) == 0) {
     if (stat(lockPath.c_str(), &lockStat) != 0) {
-      broken = errno == ENOENT;
+      if (errno == ENOENT) result = Break::Broken;
     } else if (std::fabs(Seconds(breakerStat.st_mtim) - Seconds(lockStat.st_mtim)) > staleSeconds ||
                HolderIsGoneHere(lockPath)) {
-      broken = unlink(lockPath.c_str()) == 0 || errno == ENOENT;
+      if (unlink(lockPath.c_str()) == 0 || errno == ENOENT) {
+        result = Break::Broken;
+      } else if (CannotEverRemove(errno)) {
+        result = Break::Unremovable;
+      }
     }
   }
   unlink(breakerPath.c_str());
   close(breaker);
-  return broken;
+  return result;
 }
 
-void WriteHolder(int fd) {
-  std::string text = std::to_string(getpid()) + " " + HostName() + " " +
-                     std::to_string(static_cast<long long>(time(nullptr))) + "\n";
+std::string NewRecord() {
+  static std::mutex mutex;
+  static std::mt19937_64 random{std::random_device{}()};
+  unsigned long long nonce;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    nonce = random();
+  }
+  char hex[17];
+  snprintf(hex, sizeof hex, "%016llx", nonce);
+  std::string machine = MachineToken();
+  if (machine.empty()) machine = "-";
+  return std::to_string(getpid()) + " " + HostName() + " " +
+         std::to_string(static_cast<long long>(time(nullptr))) + " " + machine + " " + hex + "\n";
+}
+
+void WriteRecord(int fd, const std::string& record) {
   // The holder record only helps stale-lock recovery; a short write leaves the age rule.
-  ssize_t written = write(fd, text.data(), text.size());
+  ssize_t written = write(fd, record.data(), record.size());
   (void)written;
 }
 
@@ -112,10 +199,38 @@ int JitteredSleepMs(int base) {
   return base + static_cast<int>(random() % static_cast<unsigned>(base + 1));
 }
 
+// A lock file that no wait can ever free: a directory in its place, or a directory where
+// this user may not remove (nor create) an entry.
+bool NeverFreed(const std::string& lockPath) {
+  struct stat st;
+  if (lstat(lockPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return true;
+  const std::size_t slash = lockPath.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : lockPath.substr(0, slash + 1);
+  return access(dir.c_str(), W_OK | X_OK) != 0 && errno == EACCES;
+}
+
 }  // namespace
 
 std::string LockPathFor(const std::string& path) {
   return path + ".LCK";
+}
+
+std::string MachineToken() {
+  static std::mutex mutex;
+  static std::string cachedFor = "\x01";
+  static std::string token;
+  const char* override = std::getenv("ZOLT_MACHINE_ID_FILE");
+  const std::string source = override ? override : "";
+  std::lock_guard<std::mutex> lock(mutex);
+  if (source != cachedFor) {
+    std::string machine = override ? FirstWordOf(override) : FirstWordOf("/etc/machine-id");
+    if (machine.empty() && !override) machine = FirstWordOf("/var/lib/dbus/machine-id");
+    // The boot id sets apart cloned machines that kept the image's machine id.
+    const std::string boot = FirstWordOf("/proc/sys/kernel/random/boot_id");
+    token = machine.empty() && boot.empty() ? std::string() : machine + "/" + boot;
+    cachedFor = source;
+  }
+  return token;
 }
 
 FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
@@ -124,34 +239,47 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
   const auto deadline = start + milliseconds(std::max(0, options.waitMs));
   auto nextServerClockCheck = start + kServerClockCheckEvery;
   int sleepMs = 1;
+  int unclearFailures = 0;
+  bool checkedRemovable = false;
   for (;;) {
-    int fd = open(nativePath_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      WriteHolder(fd);
-      struct stat own;
-      if (fstat(fd, &own) == 0) {
-        device_ = own.st_dev;
-        inode_ = own.st_ino;
-      }
+    int fd = -1;
+    const Create created = CreateExclusive(nativePath_, fd);
+    if (created == Create::Made) {
+      record_ = NewRecord();
+      WriteRecord(fd, record_);
       fd_ = fd;
       state_ = FileLockState::Held;
       return;
     }
-    if (errno == EINTR) continue;
-    if (errno != EEXIST) {
+    // A clear "cannot" is final; an unclear one may be a lock that went meanwhile.
+    if (created == Create::Cannot ||
+        (created == Create::Unclear && ++unclearFailures >= kUnclearFailuresAllowed)) {
       state_ = FileLockState::Unusable;
       return;
+    }
+    if (created == Create::Unclear) continue;
+    unclearFailures = 0;
+    if (!checkedRemovable) {
+      checkedRemovable = true;
+      if (NeverFreed(nativePath_)) {
+        state_ = FileLockState::Unusable;
+        return;
+      }
     }
     auto now = SteadyClock::now();
     bool checkServerClock = now >= nextServerClockCheck;
     if (checkServerClock) nextServerClockCheck = now + kServerClockCheckEvery;
-    bool broken = BreakStaleLock(nativePath_, options.staleSeconds, checkServerClock);
+    const Break broken = BreakStaleLock(nativePath_, options.staleSeconds, checkServerClock);
+    if (broken == Break::Unremovable) {
+      state_ = FileLockState::Unusable;
+      return;
+    }
     now = SteadyClock::now();
     if (now >= deadline) {
       state_ = FileLockState::Busy;
       return;
     }
-    if (broken) continue;
+    if (broken == Break::Broken) continue;
     auto left = std::chrono::duration_cast<milliseconds>(deadline - now);
     std::this_thread::sleep_for(std::min(milliseconds(JitteredSleepMs(sleepMs)), left));
     sleepMs = std::min(sleepMs * 2, kMaxSleepMs);
@@ -160,13 +288,10 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
 
 FileLock::~FileLock() {
   if (fd_ < 0) return;
-  // Removed only while it is still this lock: a holder judged stale may have lost it.
-  struct stat current;
-  if (stat(nativePath_.c_str(), &current) == 0 && current.st_dev == device_ &&
-      current.st_ino == inode_) {
-    unlink(nativePath_.c_str());
-  }
   close(fd_);
+  // Removed only while it is still this holding: a holder judged stale may have lost it,
+  // and on a share the inode number of a name does not tell a new file from the old one.
+  if (ReadLockRecord(nativePath_) == record_) unlink(nativePath_.c_str());
 }
 
 }  // namespace zolt

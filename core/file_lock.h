@@ -1,6 +1,7 @@
 // A lock file beside a shared file, so that updates from several processes and PCs do not
 // overwrite each other. It is created exclusively (O_CREAT|O_EXCL, which network shares
-// honour too) and holds "pid host time" of its holder.
+// honour too) and holds "pid host time machine nonce" of its holder: machine tells PCs with
+// the same host name apart, nonce tells this holding from any other.
 #pragma once
 
 #include <sys/types.h>
@@ -20,11 +21,13 @@ struct FileLockOptions {
 enum class FileLockState {
   Held,
   Busy,      // another holder kept it for the whole wait
-  Unusable,  // the lock file cannot be created at all (missing or read-only directory)
+  Unusable,  // the lock cannot be had at all: missing directory, no right to create the lock
+             // file, or a lock that can never be removed (a directory of that name, a stale
+             // lock the user may not delete); known at once, without the wait
 };
 
 // Held from construction until destruction. A lock file that belongs to nobody alive (older
-// than staleSeconds, or of a dead process on this host) is removed and taken over.
+// than staleSeconds, or of a dead process of this same machine) is removed and taken over.
 class FileLock {
  public:
   FileLock(std::string lockPath, const FileLockOptions& options = {});
@@ -39,11 +42,15 @@ class FileLock {
   std::string nativePath_;
   FileLockState state_ = FileLockState::Busy;
   int fd_ = -1;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
+  std::string record_;  // what this holder wrote into the lock file
 };
 
 // The lock file used for the file at path.
 std::string LockPathFor(const std::string& path);
+
+// What names this machine in a lock file: a token made of the machine id (/etc/machine-id,
+// or the file named by ZOLT_MACHINE_ID_FILE) and the boot id. Empty when neither can be read:
+// then no lock is judged by its process, only by its age.
+std::string MachineToken();
 
 }  // namespace zolt

@@ -20,6 +20,13 @@ bool ReadPresenceBytes(const std::string& path, std::string& bytes) {
          bytes.size() <= kMaxPresenceFileBytes;
 }
 
+// Every writer ends the text with a line end. A read that stops short of it was cut off (by
+// a share that went away mid-read, say), and writing it back would drop every later line.
+// Text that a Ctrl-Z ends has its end marked and is whole.
+bool LooksCutOff(const std::string& bytes) {
+  return !bytes.empty() && bytes.back() != '\n' && bytes.find(kCtrlZ) == std::string::npos;
+}
+
 // The bytes from a Ctrl-Z on are not read as lines; a rewrite puts them back behind the
 // lines as they were, so nothing a peer left there is lost. A lone Ctrl-Z at the very end is
 // only an end-of-file byte and is dropped.
@@ -123,7 +130,7 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
   }
 
   std::string bytes;
-  if (!ReadPresenceBytes(file, bytes)) return PresenceWriteResult::Missing;
+  if (!ReadPresenceBytes(file, bytes) || LooksCutOff(bytes)) return PresenceWriteResult::Missing;
   TextLines list = SplitTextLines(bytes);
   if (list.empty() && options.refuseEmptyFile) return PresenceWriteResult::Empty;
 
@@ -171,6 +178,13 @@ std::string ReadOwnFollowMe(const std::string& path, const std::string& handle) 
   TextLines lines = SplitTextLines(bytes);
   std::size_t index = FindHandleLine(lines, handle);
   return index == kNoPresenceLine ? std::string() : StatusOfLine(lines[index]);
+}
+
+bool ReadPresenceFile(const std::string& path, TextLines& lines) {
+  std::string bytes;
+  if (!ReadPresenceBytes(ResolvePath(path), bytes) || LooksCutOff(bytes)) return false;
+  lines = SplitTextLines(bytes);
+  return true;
 }
 
 }  // namespace zolt

@@ -47,10 +47,11 @@ const std::string& FollowMeErrorText();
 enum class PresenceWriteResult {
   Written,
   NotSetUp,     // empty handle
-  Missing,      // the file cannot be opened or read
+  Missing,      // the file cannot be opened or read whole (its text ends without a line end)
   Empty,        // the file has no lines (only where an empty file is refused)
   Busy,         // another update held the lock for longer than the wait
-  WriteFailed,  // the new file could not be written; the old one is whole
+  WriteFailed,  // the file is read-only for this user, or the new file could not be written,
+                // or the lock can never be had; the old file is whole
 };
 
 struct PresenceWriteOptions {
@@ -85,5 +86,10 @@ PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
 // The status text of handle's line in the file at path; empty when the file cannot be read,
 // has no lines or no line for handle. Never reports an error.
 std::string ReadOwnFollowMe(const std::string& path, const std::string& handle);
+
+// Every line of the file at path (its name matched without regard to case), for showing;
+// false when it cannot be read whole: missing, too large to be a presence file, or cut off
+// before its last line end.
+bool ReadPresenceFile(const std::string& path, TextLines& lines);
 
 }  // namespace zolt

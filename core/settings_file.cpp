@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/memo_cleanup.h"
+#include "core/password.h"
 #include "core/scramble.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -175,7 +176,7 @@ void ReadKey(const ProfileFile& file, std::size_t index, const WindowGeometry& g
       } else {
         v.loaded.settings.PWstr = v.storedPassword;
       }
-      v.loaded.settings.PWstr = CutBytes(v.loaded.settings.PWstr, kMaxPasswordBytes);
+      v.loaded.settings.PWstr = CutPassword(v.loaded.settings.PWstr);
       return;
     case Role::StoredPassword:
     case Role::Plain:
@@ -242,9 +243,9 @@ void WriteKey(ProfileFile& file, std::size_t index, FileValues& v) {
       if (s.Scramble) {
         SeedRandomFromClock();
         v.passwordKey = int16_t(RandomBelow(kPasswordKeyCount));
-        v.storedPassword = ScramblePassword(s.PWstr, v.passwordKey);
+        v.storedPassword = ScramblePassword(CutPassword(s.PWstr), v.passwordKey);
       } else {
-        v.storedPassword = CutBytes(s.PWstr, kMaxPasswordBytes);
+        v.storedPassword = CutPassword(s.PWstr);
       }
       break;
     case Role::PasswordKey:

@@ -1,5 +1,6 @@
 #include "lan/presence_list.h"
 
+#include "core/follow_me.h"
 #include "lan/background_call.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -30,7 +31,7 @@ TextLines HandlesOf(const TextLines& lines) {
 
 std::optional<TextLines> ReadPresenceLinesNow(const std::string& path) {
   TextLines lines;
-  if (!ReadTextFile(ResolvePath(path), lines)) return std::nullopt;
+  if (!ReadPresenceFile(path, lines)) return std::nullopt;
   return lines;
 }
 

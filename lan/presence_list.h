@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/presence_worker.h"
 #include "platform/text_lines.h"
 
 namespace zolt {
 
 // How long a load of the presence file or a remote change waits for the share before it
-// gives up; longer than the wait for another PC's lock.
-constexpr int kShareWaitMs = 5000;
+// gives up: as long as the windows wait for the own update.
+constexpr int kShareWaitMs = kPresenceAnswerMs;
 
 // The one line of a presence file made by the LAN dialog: keeps a new file from being empty.
 inline constexpr std::string_view kFillerLine = "SYS:ROSTER #01";
@@ -29,7 +30,7 @@ std::string FollowMeFileIn(std::string_view dir);
 TextLines HandlesOf(const TextLines& lines);
 
 // The lines of the file at path (name matched without regard to case) by the line reading
-// rule; nothing when it cannot be read. Blocks as long as the share does.
+// rule; nothing when it cannot be read whole. Blocks as long as the share does.
 std::optional<TextLines> ReadPresenceLinesNow(const std::string& path);
 // The same on a thread of its own; nothing when the read does not return within waitMs.
 std::optional<TextLines> ReadPresenceLines(const std::string& path, int waitMs = kShareWaitMs);

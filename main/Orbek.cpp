@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -297,15 +298,16 @@ void TForm1::FormCreate() {
 
   SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
   AGD1->setEnabled(settings.Operate);
-  if (settings.Operate) UpdateFollowMe(settings, PresentText(), true);
+  if (settings.Operate) UpdatePresence(PresentText(), true);
   SwitchIdleHook(0, settings.SaverMode);
   SettingsPage = 0;
   Start1->setFocus();
 }
 
 void TForm1::FormActivate() {
-  // While the bar is up the main window's timer stays stopped, whatever gets the focus.
-  if (inAbsence_) return;
+  // While the bar or a dialog that stopped the timer is up, the timer stays stopped, even
+  // when the window manager hands the blocked main window the focus.
+  if (inAbsence_ || (QApplication::activeModalWidget() && !Timer1->isActive())) return;
   Timer1->start();
   MiniClockText = "00:00";
   ApplyBarLook();
@@ -351,7 +353,8 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 void TForm1::Timer1Timer() {
-  if (destroyed_ || inAbsence_) return;
+  // While an update waits for the share, the countdown must not start an absence under it.
+  if (destroyed_ || inAbsence_ || awaitingPresence_) return;
   if (IconStartPending) {
     IconStartPending = false;
     if (settings.IconStart) showMinimized();
@@ -366,7 +369,7 @@ void TForm1::Timer1Timer() {
       const std::string saverText =
           ChooseSaverText(settings.SaverMode, settings.SvStrPtr, SaverPhrases);
       const std::string destination = SaverDestination(saverText);
-      if (settings.Operate) UpdateFollowMe(settings, PausedText(), false);
+      if (settings.Operate) UpdatePresence(PausedText(), false);
       StartAbsence(BoxText(HeaderBox1), destination, BoxText(FooterBox1), true);
       return;
     }
@@ -386,8 +389,7 @@ void TForm1::Start1Click() {
     if (result != 1) return;  // QDialog::Accepted
   }
   if (settings.Operate) {
-    UpdateFollowMe(
-        settings,
+    UpdatePresence(
         StartPresenceStatus(BoxText(OrbekBox1), settings.DspMode, ReturnHour, ReturnMinute), true);
   }
   StartAbsence(BoxText(HeaderBox1), BoxText(OrbekBox1), BoxText(FooterBox1), false);
@@ -413,7 +415,7 @@ void TForm1::StartAbsence(const std::string& header, const std::string& destinat
   // The program may have been ended while the bar was up (session end, signal).
   if (destroyed_) return;
   Timer1->start();
-  if (settings.Operate) UpdateFollowMe(settings, PresentText(), false);
+  if (settings.Operate) UpdatePresence(PresentText(), false);
   switch (AfterAbsenceFor(settings.BreakMode)) {
     case AfterAbsence::CloseProgram:
       close();
@@ -429,6 +431,42 @@ void TForm1::StartAbsence(const std::string& header, const std::string& destinat
     case AfterAbsence::Nothing:
       break;
   }
+}
+
+void TForm1::UpdatePresence(const std::string& status, bool showErrors) {
+  if (!presence_) {
+    presence_ = std::make_unique<PresenceWorker>([this](std::function<void()> answer) {
+      // Dropped by Qt when the window is gone before it arrives.
+      QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+    });
+  }
+  struct Wait {
+    std::optional<PresenceWriteResult> result;
+    QEventLoop* loop = nullptr;
+  };
+  auto wait = std::make_shared<Wait>();
+  presence_->Update(settings.HandleName, settings.FollowMeFile, status,
+                    [this, wait](PresenceWriteResult result) {
+                      presenceSilent_ = false;
+                      wait->result = result;
+                      if (wait->loop) wait->loop->quit();
+                    });
+  // A share known to be silent is not waited for again at every update; the update stays
+  // queued and is written once the share answers.
+  if (!presenceSilent_) {
+    QEventLoop loop;
+    QTimer::singleShot(kPresenceAnswerMs, &loop, &QEventLoop::quit);
+    wait->loop = &loop;
+    const bool waitingBefore = awaitingPresence_;
+    awaitingPresence_ = true;
+    // Painting, timers and the other windows go on; input waits for the answer.
+    if (!wait->result) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    awaitingPresence_ = waitingBefore;
+    wait->loop = nullptr;
+    if (!wait->result) presenceSilent_ = true;
+  }
+  const bool written = wait->result && *wait->result == PresenceWriteResult::Written;
+  if (!written && showErrors) ShowMessage(FollowMeErrorText(), MessageButtons::Ok);
 }
 
 void TForm1::ShowMainWindowInFront() {
@@ -452,7 +490,7 @@ void TForm1::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   Timer1->stop();
-  if (settings.Operate) UpdateFollowMe(settings, LeftText(), false);
+  if (settings.Operate) UpdatePresence(LeftText(), false);
   SwitchIdleHook(settings.SaverMode, 0);
   SaveSettings();
   QuitHelp();
@@ -460,7 +498,7 @@ void TForm1::FormDestroy() {
 
 void TForm1::QueryEndSession() {
   SaveSettings();
-  if (settings.Operate) UpdateFollowMe(settings, LeftText(), false);
+  if (settings.Operate) UpdatePresence(LeftText(), false);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -469,10 +507,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::SaveSettings() {
-  const BoxSelection boxes{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
-                           SelectedIndex(FooterBox1)};
   const QPoint position = pos();
-  zolt::SaveSettings(ProgramDir, settings, boxes, position.y(), position.x(), CurrentPhraseLists());
+  zolt::SaveSettings(ProgramDir, settings, CurrentBoxSelection(), position.y(), position.x(),
+                     CurrentPhraseLists());
+}
+
+BoxSelection TForm1::CurrentBoxSelection() const {
+  return BoxSelection{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
+                      SelectedIndex(FooterBox1)};
+}
+
+void TForm1::SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection) {
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+  HeaderBox1->setCurrentIndex(selection.Header);
+  OrbekBox1->setCurrentIndex(selection.Orbek);
+  FooterBox1->setCurrentIndex(selection.Footer);
 }
 
 std::string TForm1::BoxText(const QComboBox* box) {
@@ -574,11 +626,7 @@ void TForm1::RunWithTimerPaused(const std::function<void()>& window) {
 }
 
 void TForm1::Setup1Click() {
-  if (services_.runSettingsDialog) {
-    services_.runSettingsDialog();
-  } else {
-    ShowMessage(Sjis("各種設定は準備中です"));
-  }
+  if (services_.runSettingsDialog) services_.runSettingsDialog(SettingsPage);
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "core/absence_params.h"
 #include "core/bar_look.h"
 #include "core/phrase_file.h"
+#include "core/presence_worker.h"
 #include "core/settings.h"
+#include "core/settings_file.h"
 #include "main/idle_countdown.h"
 #include "platform/text_lines.h"
 
@@ -50,9 +53,11 @@ struct MainWindowServices {
   // Shows a memo file in the viewer.
   std::function<void(const std::string& path)> showMemoFile;
   std::function<void()> showAbout;
-  // The settings dialog, the LAN settings dialog and the AGD board; a call left empty
-  // says that the window is not part of the program yet.
-  std::function<void()> runSettingsDialog;
+  // The settings dialog, opened at page; page is then the one shown when it closed, also
+  // when saving the settings failed.
+  std::function<void(int16_t& page)> runSettingsDialog;
+  // The LAN settings dialog and the AGD board; a call left empty says that the window is
+  // not part of the program yet.
   std::function<void()> runLanDialog;
   std::function<void()> showAgdBoard;
 };
@@ -98,6 +103,10 @@ class TForm1 : public QWidget {
   // The Shift-JIS text of a phrase box.
   static std::string BoxText(const QComboBox* box);
   PhraseLists CurrentPhraseLists() const;
+  // The selected item of each phrase box, -1 for none (also once its text was edited).
+  BoxSelection CurrentBoxSelection() const;
+  // New items and selections of the three boxes, and the saver phrases.
+  void SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection);
 
   // Program-wide state.
   std::string ProgramDir;
@@ -159,8 +168,15 @@ class TForm1 : public QWidget {
   void FocusWindowChanged(QWindow* window);
   void RunWithTimerPaused(const std::function<void()>& window);
   void ShowMainWindowInFront();
+  // UpdateFollowMe through the presence worker: waits for the answer at most
+  // kPresenceAnswerMs with the windows answering (not while the share is known to be
+  // silent), and gives the update up with the message (when showErrors) when none comes.
+  void UpdatePresence(const std::string& status, bool showErrors);
 
   MainWindowServices services_;
+  std::unique_ptr<PresenceWorker> presence_;
+  bool presenceSilent_ = false;    // an update was given up and has not answered yet
+  bool awaitingPresence_ = false;  // in UpdatePresence's wait
   bool destroyed_ = false;
   bool inAbsence_ = false;  // the bar is up
   bool everActivated_ = false;

@@ -6,8 +6,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include "bar/Picload.h"
 #include "bar/movebar.h"
@@ -25,6 +29,7 @@
 #include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "settings/Setting.h"
 
 namespace zolt {
 namespace {
@@ -59,6 +64,43 @@ BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog) {
   return prompt;
 }
 
+SettingsDialogServices SettingsServicesOf(TForm1& window,
+                                          std::function<TBtnRightDlg&()> patternChooser) {
+  SettingsDialogServices services;
+  services.values = [&window] {
+    MainWindowValues values;
+    values.settings = window.settings;
+    values.phrases = window.CurrentPhraseLists();
+    values.selection = window.CurrentBoxSelection();
+    values.programDir = window.ProgramDir;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      values.screenWidth = screen->geometry().width();
+    }
+    return values;
+  };
+  services.setTimer = [&window](bool running) {
+    if (running) {
+      window.Timer1->start();
+    } else {
+      window.Timer1->stop();
+    }
+  };
+  services.setPhrases = [&window](const PhraseLists& lists, const BoxSelection& selection) {
+    window.SetPhraseLists(lists, selection);
+  };
+  services.setSettings = [&window](const Settings& settings) { window.settings = settings; };
+  services.switchIdleHook = [&window](int16_t oldSaverMode, int16_t newSaverMode) {
+    window.SwitchIdleHook(oldSaverMode, newSaverMode);
+  };
+  services.saveSettings = [&window] { window.SaveSettings(); };
+  services.applyBarLook = [&window] { window.ApplyBarLook(); };
+  services.focusStart = [&window] { window.Start1->setFocus(); };
+  services.choosePattern = [patternChooser](const std::string& startDir, std::string& patternFile) {
+    return ChoosePatternFile(patternChooser(), startDir, patternFile);
+  };
+  return services;
+}
+
 ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<TForm1>(DesktopServices())) {}
 
 ProgramWindows::~ProgramWindows() = default;
@@ -68,6 +110,7 @@ void ProgramWindows::CreateOtherWindows() {
   Password();
   MemoViewer();
   About();
+  SettingsDialog();
   PatternChooser();
   ReturnTime();
   LanDialog();
@@ -92,6 +135,14 @@ TBtnBottomDlg& ProgramWindows::MemoViewer() {
 TAboutBox& ProgramWindows::About() {
   if (!about_) about_ = std::make_unique<TAboutBox>();
   return *about_;
+}
+
+TTabbedNotebookDlg& ProgramWindows::SettingsDialog() {
+  if (!settingsDialog_)
+    settingsDialog_ = std::make_unique<TTabbedNotebookDlg>(
+        SettingsServicesOf(MainWindow(), [this]() -> TBtnRightDlg& { return PatternChooser(); }));
+  ;
+  return *settingsDialog_;
 }
 
 TBtnRightDlg& ProgramWindows::PatternChooser() {
@@ -159,6 +210,7 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.showAbout = [this] { About().exec(); };
   services.runLanDialog = [this] { LanDialog().LAN1Click(); };
   services.showAgdBoard = [this] { Board().ShowBoard(MainWindow().settings.FollowMeFile); };
+  services.runSettingsDialog = [this](int16_t& page) { SettingsDialog().RunSettingsDialog(page); };
   return services;
 }
 

@@ -3,10 +3,12 @@
 // reaches another only through the records of functions made here.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "bar/bar_services.h"
 #include "main/Orbek.h"
+#include "settings/settings_services.h"
 
 namespace zolt {
 
@@ -18,9 +20,13 @@ class TForm2;
 class TForm3;
 class TPasswordDlg;
 class TTabbedNotebookDlg1;
+class TTabbedNotebookDlg;
 
 // The bar's view of the password prompt.
 BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog);
+// The settings dialog's view of the main window and of the pattern chooser (made on first use).
+SettingsDialogServices SettingsServicesOf(TForm1& window,
+                                          std::function<TBtnRightDlg&()> patternChooser);
 
 class ProgramWindows {
  public:
@@ -38,6 +44,7 @@ class ProgramWindows {
   TPasswordDlg& Password();
   TBtnBottomDlg& MemoViewer();
   TAboutBox& About();
+  TTabbedNotebookDlg& SettingsDialog();
   TBtnRightDlg& PatternChooser();
   TBtnBottomDlg1& ReturnTime();
   TTabbedNotebookDlg1& LanDialog();
@@ -52,6 +59,7 @@ class ProgramWindows {
   std::unique_ptr<TPasswordDlg> password_;
   std::unique_ptr<TBtnBottomDlg> memoViewer_;
   std::unique_ptr<TAboutBox> about_;
+  std::unique_ptr<TTabbedNotebookDlg> settingsDialog_;
   std::unique_ptr<TBtnRightDlg> patternChooser_;
   std::unique_ptr<TBtnBottomDlg1> returnTime_;
   std::unique_ptr<TTabbedNotebookDlg1> lanDialog_;

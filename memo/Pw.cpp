@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "core/password.h"
 #include "core/settings.h"
 #include "memo/memo_file.h"
 #include "platform/CentreOnScreen.h"
@@ -134,7 +135,7 @@ void TPasswordDlg::PreparePrompt(int interruptCount) {
 std::string TPasswordDlg::RunPrompt() {
   CentreOnScreen(*this);
   exec();
-  return SjisFromQString(Password->text());
+  return CutPassword(SjisFromQString(Password->text()));
 }
 
 bool TPasswordDlg::CompleteWithRightPassword(const std::string& memoDir) {

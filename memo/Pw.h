@@ -24,7 +24,8 @@ class TPasswordDlg : public QDialog {
   // Before the prompt: the Password field emptied, then "================",
   // T + " メッセージ " + N and ">" added to the memo.
   void PreparePrompt(int interruptCount);
-  // Shows the dialog modally; returns the text of Password when it closes (Shift-JIS).
+  // Shows the dialog modally; returns the text of Password when it closes (Shift-JIS), cut
+  // as the settings dialog cuts the password it stores.
   std::string RunPrompt();
   // After a right password: "終了時刻 " + T and " " added, the day's memo file written and
   // the memo emptied. When the file cannot be written the error text goes to the standard

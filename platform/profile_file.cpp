@@ -48,24 +48,30 @@ std::optional<KeyLine> ParseKeyLine(std::string_view line) {
   return KeyLine{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
 }
 
+bool IsQuote(char c) {
+  return c == '"' || c == '\'';
+}
+
+// The old platform's reader drops one pair of enclosing quotes from a value.
+std::string_view WithoutEnclosingQuotes(std::string_view value) {
+  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// A value that reading would change (blanks at either end are trimmed, enclosing quotes
+// dropped) is written in quotes, so that it reads back exactly, here and on the old platform.
+std::string Quoted(const std::string& value) {
+  if (value.empty()) return value;
+  const bool blankEnd = IsBlank(value.front()) || IsBlank(value.back());
+  if (!blankEnd && WithoutEnclosingQuotes(value).size() == value.size()) return value;
+  return '"' + value + '"';
+}
+
 // One key always stays one line: a value ends at its first line end.
 std::string OneLine(const std::string& text) {
   return text.substr(0, text.find_first_of("\r\n"));
-}
-
-// Values are trimmed when read; a value in double quotes is read without them, as the old
-// platform's profile reader does. A value that begins or ends with a blank (a handle of
-// blanks), or is itself quoted, is written in quotes so that it reads back unchanged.
-bool IsQuoted(std::string_view value) {
-  return value.size() >= 2 && value.front() == '"' && value.back() == '"';
-}
-
-std::string StoredValue(const std::string& value) {
-  if (value.empty()) return value;
-  if (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value)) {
-    return '"' + value + '"';
-  }
-  return value;
 }
 
 struct Place {
@@ -182,9 +188,7 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
   if (!place) return defaultValue;
   auto index = FindKey(lines_, *place, key);
   if (!index) return defaultValue;
-  std::string_view value = ParseKeyLine(lines_[*index])->value;
-  if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-  return CutBytes(value, kMaxLineBytes);
+  return CutBytes(WithoutEnclosingQuotes(ParseKeyLine(lines_[*index])->value), kMaxLineBytes);
 }
 
 int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& key,
@@ -205,7 +209,7 @@ bool ProfileFile::ReadBool(const std::string& section, const std::string& key,
 
 void ProfileFile::WriteString(const std::string& section, const std::string& key,
                               const std::string& value) {
-  std::string line = OneLine(key) + "=" + StoredValue(OneLine(value));
+  std::string line = OneLine(key) + "=" + Quoted(OneLine(value));
   auto place = FindSection(lines_, section);
   if (!place) {
     lines_.push_back("[" + OneLine(section) + "]");

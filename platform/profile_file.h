@@ -1,6 +1,7 @@
 // A private-profile (INI) file: sections and keys matched without regard to case, values
-// trimmed (and read without enclosing double quotes), unknown lines and comments kept. Written keys are replaced in place or appended
-// to their section; a new section is appended at the end of the file. Lines end in CR LF.
+// trimmed and one pair of enclosing quotes dropped, unknown lines and comments kept. Written keys
+// are replaced in place or appended to their section; a new section is appended at the end of the
+// file. Lines end in CR LF.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@ class ProfileFile {
 
   const std::string& Path() const { return path_; }
 
-  // The trimmed value without enclosing double quotes, cut to 255 bytes, or defaultValue when
-  // the key is missing.
+  // The trimmed value without one pair of enclosing quotes (" or '), cut to 255 bytes, or
+  // defaultValue when the key is missing.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
   // Signed 32-bit: decimal with optional sign, or "0x" hexadecimal; not a number -> default.
@@ -27,7 +28,7 @@ class ProfileFile {
                       int32_t defaultValue) const;
   bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
-  // A value with a blank at either end (or in quotes itself) is written in double quotes.
+  // A value with a blank at either end, or enclosed in quotes, is written in quotes.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int32_t value);
   void WriteBool(const std::string& section, const std::string& key, bool value);

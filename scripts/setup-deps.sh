@@ -13,6 +13,7 @@ packages=(
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libdbus-1-dev
   dbus-daemon python3-dbus python3-gi sway xwayland wtype
   desktop-file-utils appstream lintian dpkg-dev file man-db
+  openssh-server openssh-client sshfs fuse3 util-linux procps
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the build with its unit, form and desktop tests
 # (on Xvfb + openbox), the installed program and its Debian package, the Wayland session tests
-# (headless sway with XWayland), the logic tests under AddressSanitizer + UBSan, and a short
-# run of each fuzz target. Exits non-zero when anything fails.
+# (headless sway with XWayland), the presence file on a real network share (a private SSH
+# server and sshfs mounts, scripts/test-share.sh), the logic tests under AddressSanitizer +
+# UBSan, and a short run of each fuzz target. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,6 +24,7 @@ step "tests (logic, forms, desktop)" \
 step "installed program and Debian package" bash scripts/test-install.sh
 
 step "Wayland session (sway, XWayland)" bash scripts/test-wayland.sh build
+step "presence file on a network share (sshfs)" bash scripts/test-share.sh build
 
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_LOGIC_ONLY=ON \

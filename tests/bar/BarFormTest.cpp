@@ -238,7 +238,8 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
     EXPECT_EQ(params_.DestText, Sjis("食堂"));  // same minute: not read
     now_.minute = 31;
     TickToMove();
-    EXPECT_EQ(params_.DestText, Sjis("会議室"));
+    // Read off the GUI thread: the answer comes through the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return params_.DestText == Sjis("会議室"); }));
     EXPECT_EQ(form_.State().BarText, Sjis("私は会議室にいます"));
     EXPECT_EQ(params_.DspMode, 1);
     EXPECT_EQ(form_.State().ClockShown, "15:30");
@@ -248,6 +249,7 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
     std::ofstream(file, std::ios::trunc) << "me:" << Sjis("外出@xx:yy") << "\r\n";
     now_.minute = 32;
     TickToMove();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return params_.DestText == Sjis("外出@xx:yy"); }));
     EXPECT_EQ(params_.ReturnHour, 15);
     EXPECT_EQ(params_.ReturnMinute, 30);
   });

@@ -3,12 +3,15 @@
 #include "core/file_lock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "core/follow_me.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace zolt {
 namespace {
@@ -38,6 +42,11 @@ long DeadPid() {
   return child;
 }
 
+// A holder record as this program writes it, for process pid on this host.
+std::string RecordOf(long pid, const std::string& machine = MachineToken()) {
+  return std::to_string(pid) + " " + ThisHost() + " 0 " + machine + " 0123456789abcdef\n";
+}
+
 void SetAge(const std::string& path, int secondsAgo) {
   namespace fs = std::filesystem;
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
@@ -56,12 +65,18 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
       {"old lock of another PC", "4242 far-away-pc 0\n", 60, false, PresenceWriteResult::Written},
       {"lock from a clock far ahead", "4242 far-away-pc 0\n", -60, false,
        PresenceWriteResult::Written},
-      {"fresh lock of a dead process here", std::to_string(DeadPid()) + " " + host + " 0\n", 0,
-       false, PresenceWriteResult::Written},
+      {"fresh lock of a dead process here", RecordOf(DeadPid()), 0, false,
+       PresenceWriteResult::Written},
       {"old lock and a left-over breaker", "", 60, true, PresenceWriteResult::Written},
       {"fresh lock of another PC", "4242 far-away-pc 0\n", 0, false, PresenceWriteResult::Busy},
-      {"fresh lock of a live process here", std::to_string(getpid()) + " " + host + " 0\n", 0,
-       false, PresenceWriteResult::Busy},
+      {"fresh lock of a live process here", RecordOf(getpid()), 0, false,
+       PresenceWriteResult::Busy},
+      // A PC with the same host name (a cloned image): its process ids mean nothing here.
+      {"fresh lock of a dead pid on another machine of this name",
+       RecordOf(DeadPid(), "0000other0000/boot"), 0, false, PresenceWriteResult::Busy},
+      // An older program wrote no machine token: judged by age only.
+      {"fresh lock of a dead pid without machine token",
+       std::to_string(DeadPid()) + " " + host + " 0\n", 0, false, PresenceWriteResult::Busy},
       {"fresh lock not written yet", "", 0, false, PresenceWriteResult::Busy},
   };
   for (const Case& c : cases) {
@@ -125,10 +140,124 @@ TEST(FileLock, ReleaseLeavesAnotherHoldersLockAlone) {
   EXPECT_TRUE(std::filesystem::exists(lock));
 }
 
-TEST(FileLock, MissingDirectoryIsUnusable) {
+TEST(FileLock, MachineTokenComesFromTheNamedMachineIdFile) {
   TempDir dir;
-  FileLock lock(dir.Dir() + "no-such-dir/FOLLOWME.DAT.LCK", {.waitMs = 0});
-  EXPECT_EQ(lock.state(), FileLockState::Unusable);
+  dir.Write("machine-id", "4c4f43414c\n");
+  const std::string own = MachineToken();
+  ASSERT_EQ(setenv("ZOLT_MACHINE_ID_FILE", (dir / "machine-id").c_str(), 1), 0);
+  const std::string named = MachineToken();
+  unsetenv("ZOLT_MACHINE_ID_FILE");
+  EXPECT_EQ(named.rfind("4c4f43414c/", 0), 0u) << named;
+  EXPECT_NE(named, own);
+  EXPECT_EQ(MachineToken(), own);
+}
+
+// The waits that no holder can end are cut short: the user hears at once, not after the
+// whole wait at every update.
+constexpr int kLongWaitMs = 3000;
+
+struct Outcome {
+  FileLockState state;
+  std::chrono::milliseconds took;
+};
+
+Outcome TryLock(const std::string& lockPath) {
+  const auto start = std::chrono::steady_clock::now();
+  FileLock lock(lockPath, {.waitMs = kLongWaitMs});
+  return {lock.state(), std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)};
+}
+
+TEST(FileLock, LocksThatCanNeverBeHadAreUnusableAtOnce) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string lock = LockPathFor(dir / "FOLLOWME.DAT");
+  const Outcome missingDir = TryLock(dir.Dir() + "no-such-dir/FOLLOWME.DAT.LCK");
+  EXPECT_EQ(missingDir.state, FileLockState::Unusable);
+  ASSERT_EQ(mkdir(lock.c_str(), 0755), 0);
+  const Outcome directory = TryLock(lock);
+  EXPECT_EQ(directory.state, FileLockState::Unusable);
+  EXPECT_LT(directory.took.count(), kLongWaitMs / 3);
+
+  MessageRecorder messages;
+  UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x", true);
+  EXPECT_EQ(messages.shown, std::vector<std::string>{FollowMeErrorText()});
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
+}
+
+// Runs body as the unprivileged user "nobody" and returns the text it gave back; the
+// superuser may do what these cases are about.
+std::string AsUnprivilegedUser(const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "pipe failed";
+  const int status = test::InChildAsOrdinaryUser([&] {
+    close(out[0]);
+    const std::string text = body();
+    return write(out[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 1;
+  });
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  close(out[0]);
+  return status == 0 ? text : "the unprivileged child failed: " + std::to_string(status);
+}
+
+const char* StateName(FileLockState state) {
+  switch (state) {
+    case FileLockState::Held:
+      return "held";
+    case FileLockState::Busy:
+      return "busy";
+    case FileLockState::Unusable:
+      return "unusable";
+  }
+  return "?";
+}
+
+// A holder of another user, on this machine: the check of its process answers EPERM, and it
+// lives. As root, the lock holder is this test process and the waiter is "nobody".
+TEST(FileLock, OtherUsersCasesAsAnUnprivilegedUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "making files of another user needs root (as in CI)";
+  const long otherUsersPid = getpid();
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Dir().c_str(), 0777), 0);
+  // Live lock of another user: waited for the whole wait, then busy; the lock stays.
+  // Modes set by chmod: mkdir would apply the umask.
+  auto makeDir = [&](const char* name, mode_t mode) {
+    return mkdir((dir / name).c_str(), 0700) == 0 && chmod((dir / name).c_str(), mode) == 0;
+  };
+  ASSERT_TRUE(makeDir("live", 0777));
+  dir.Write("live/FOLLOWME.DAT.LCK", RecordOf(otherUsersPid));
+  // No right to create the lock: at once.
+  ASSERT_TRUE(makeDir("readonly", 0755));
+  // A stale lock the user may not remove (sticky directory, the lock of another user).
+  ASSERT_TRUE(makeDir("sticky", 01777));
+  dir.Write("sticky/FOLLOWME.DAT.LCK", RecordOf(DeadPid(), "0000other0000/boot"));
+  SetAge(dir / "sticky/FOLLOWME.DAT.LCK", 60);
+  // A presence file of another user that this user may not write, in a shared directory.
+  ASSERT_TRUE(makeDir("shared", 0777));
+  dir.Write("shared/FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+
+  const std::string seen = AsUnprivilegedUser([&] {
+    std::string text;
+    for (const char* sub : {"live", "readonly", "sticky"}) {
+      const Outcome outcome = TryLock(dir / (std::string(sub) + "/FOLLOWME.DAT.LCK"));
+      text += std::string(sub) + "=" + StateName(outcome.state) +
+              (outcome.took.count() < kLongWaitMs / 3 ? " at once\n" : " after the wait\n");
+    }
+    const PresenceWriteResult shared = TryUpdateFollowMe("AB", dir / "shared/FOLLOWME.DAT", "x");
+    text += "shared=" +
+            std::string(shared == PresenceWriteResult::WriteFailed ? "refused" : "written") + "\n";
+    return text;
+  });
+  EXPECT_EQ(seen,
+            "live=busy after the wait\n"
+            "readonly=unusable at once\n"
+            "sticky=unusable at once\n"
+            "shared=refused\n");
+  EXPECT_EQ(dir.Read("live/FOLLOWME.DAT.LCK"), RecordOf(otherUsersPid));
+  EXPECT_EQ(dir.Read("shared/FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
 }
 
 }  // namespace

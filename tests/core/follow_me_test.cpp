@@ -49,12 +49,13 @@ TEST(UpdateFollowMe, RewritesOtherLinesByTheReadingRule) {
   const Case cases[] = {
       {"line of ABC is not the line of AB", "ABC:1\r\nAB:2\r\nAB:3\r\n",
        "ABC:1\r\nAB:new\r\nAB:3\r\n"},
-      {"LF-only and lone CR line ends become CR LF", "P:1\nQ:2\rR:3",
+      {"LF-only and lone CR line ends become CR LF", "P:1\nQ:2\rR:3\n",
        "P:1\r\nQ:2\r\nR:3\r\nAB:new\r\n"},
       {"a 300-byte line is written back as its first 255 bytes", longLine + "\r\n",
        longLine.substr(0, 255) + "\r\nAB:new\r\n"},
       {"lines without colon, NULs and lone lead bytes are kept",
-       "no colon\r\n\0\0:\x81\r\n\r\n\xFC"s, "no colon\r\n\0\0:\x81\r\n\r\n\xFC\r\nAB:new\r\n"s},
+       "no colon\r\n\0\0:\x81\r\n\r\n\xFC\r\n"s,
+       "no colon\r\n\0\0:\x81\r\n\r\n\xFC\r\nAB:new\r\n"s},
       {"bytes after a Ctrl-Z are kept behind the lines",
        "P:1\r\n\x1A"
        "AB:hidden\r\ntail",
@@ -87,6 +88,7 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
     bool fileExists;
     std::string bytes;
     std::string handle;
+    mode_t mode = 0644;
   };
   const Case cases[] = {
       {"missing file", false, "", "AB"},
@@ -97,11 +99,19 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
        "AB"},
       {"empty handle", true, "SYS:ROSTER #01\r\n", ""},
       {"handle with a line end", true, "SYS:ROSTER #01\r\n", "A\rB"},
+      // A read cut off by the network: writing it back would drop every later line.
+      {"file cut off inside a line", true, "SYS:ROSTER #01\r\nAB:x\r\nCD:", "AB"},
+      {"file cut off between CR and LF", true, "SYS:ROSTER #01\r", "AB"},
+      // Replacing it by a rename would need only the directory.
+      {"read-only file", true, "SYS:ROSTER #01\r\n", "AB", 0444},
   };
   for (const Case& c : cases) {
     for (bool showErrors : {true, false}) {
       TempDir dir;
-      if (c.fileExists) dir.Write("FOLLOWME.DAT", c.bytes);
+      if (c.fileExists) {
+        dir.Write("FOLLOWME.DAT", c.bytes);
+        ASSERT_EQ(chmod((dir / "FOLLOWME.DAT").c_str(), c.mode), 0);
+      }
       MessageRecorder messages;
       UpdateFollowMe(c.handle, dir / "FOLLOWME.DAT", Sjis("在席"), showErrors);
       EXPECT_EQ(messages.shown, showErrors ? std::vector<std::string>{FollowMeErrorText()}

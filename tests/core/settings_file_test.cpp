@@ -300,6 +300,23 @@ TEST_F(SettingsFileTest, PlainPasswordIsStoredAsTypedAndAnEarlierKeyStays) {
   EXPECT_TRUE(asked_.empty());
 }
 
+TEST_F(SettingsFileTest, PasswordWithBlanksOrQuotesAtItsEndsReadsBackExactly) {
+  for (const bool scramble : {false, true}) {
+    for (const std::string password : {" ab ", "ab ", "\"q\"", "'x'", "\"", "a b"}) {
+      Settings s = Defaults(22);
+      s.Scramble = scramble;
+      s.PWstr = password;
+      Save(s);
+      EXPECT_EQ(Load().settings.PWstr, password) << password << " scrambled: " << scramble;
+    }
+  }
+  // Stored in quotes, which the old platform's reader drops as well.
+  Settings s = Defaults(22);
+  s.PWstr = " ab ";
+  Save(s);
+  EXPECT_NE(dir_.Read("ZOLT.INI").find("PWstr=\" ab \"\r\n"), std::string::npos);
+}
+
 struct StoredPasswordCase {
   const char* name;
   std::string ini;
@@ -318,6 +335,8 @@ TEST_F(SettingsFileTest, StoredPasswordIsUnscrambledWithItsKeyAndCut) {
        "abcdefgh"},
       {"plain cut to 8", "Scramble=0\r\nPWstr=123456789", "12345678"},
       {"Kvel ignored when plain", "PWstr=plain\r\n[Misc]\r\nKvel=3", "plain"},
+      {"half a character cut off", "PWstr=abcdefg" + Sjis("あ"), "abcdefg"},
+      {"enclosing quotes dropped", "PWstr=\" ab \"", " ab "},
       // Stored texts of files already in use: the offset table must never change.
       {"file of key 3",
        "Scramble=1\r\nPWstr=\xBA"

@@ -141,7 +141,11 @@ TEST_F(AgddispTest, LampCycleRereadsEveryTenSecondsAndEmptiesRowsBelowTheLastLin
     EXPECT_EQ(board_.Row(3), BoardRow{});
     EXPECT_EQ(board_.Row(100), BoardRow{});
 
-    // A file that is gone keeps the last lines on the board, without a word.
+    // A file read cut short, or gone, keeps the last lines on the board, without a word.
+    dir_.Write("FOLLOWME.DAT", "c:1\r\nd");
+    board_.AGDTimer1Timer();
+    board_.AGDTimer1Timer();
+    EXPECT_EQ(board_.Row(2).handle, "b");
     std::filesystem::remove(dir_ / "FOLLOWME.DAT");
     board_.AGDTimer1Timer();
     board_.AGDTimer1Timer();

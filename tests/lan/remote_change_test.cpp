@@ -108,10 +108,13 @@ TEST(PresenceList, HandlesAreTheTextsBeforeTheFirstColon) {
             (TextLines{"SYS", "", "a"}));
 }
 
-TEST(PresenceList, ReadsFindTheFileWithoutRegardToCase) {
+TEST(PresenceList, ReadsFindTheFileWithoutRegardToCaseAndRefuseACutOffText) {
   TempDir dir;
-  dir.Write("followme.dat", "a:1\nb:2");
+  dir.Write("followme.dat", "a:1\nb:2\n");
   EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), (TextLines{"a:1", "b:2"}));
+  // A read cut off before the last line end is no read.
+  dir.Write("followme.dat", "a:1\r\nb:");
+  EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), std::nullopt);
   EXPECT_EQ(ReadPresenceLines(dir / "other.dat"), std::nullopt);
 }
 

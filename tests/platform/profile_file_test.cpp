@@ -38,6 +38,34 @@ TEST(ProfileFile, ReadsHandEditedFile) {
   EXPECT_EQ(file.ReadString("Bar", "; keep me", "def"), "def");
 }
 
+TEST(ProfileFile, ValuesThatReadingWouldChangeAreWrittenInQuotes) {
+  const struct {
+    std::string value;
+    std::string line;
+  } cases[] = {
+      {"plain", "k=plain"},
+      {"a b", "k=a b"},
+      {" lead", "k=\" lead\""},
+      {"trail\t", "k=\"trail\t\""},
+      {"\"both\"", "k=\"\"both\"\""},
+      {"'single'", "k=\"'single'\""},
+      {"\"open", "k=\"open"},
+      {"\"", "k=\""},
+      {"", "k="},
+  };
+  for (const auto& c : cases) {
+    ProfileFile file("");
+    file.WriteString("S", "k", c.value);
+    EXPECT_EQ(file.Lines().back(), c.line) << c.value;
+    EXPECT_EQ(FromText(file.ToBytes()).ReadString("S", "k", "?"), c.value) << c.value;
+  }
+  // One pair of enclosing quotes is dropped from what a hand-edited file holds.
+  const ProfileFile edited = FromText("[S]\r\na= \"x\" \r\nb='y'\r\nc=\"z'\r\n");
+  EXPECT_EQ(edited.ReadString("S", "a", ""), "x");
+  EXPECT_EQ(edited.ReadString("S", "b", ""), "y");
+  EXPECT_EQ(edited.ReadString("S", "c", ""), "\"z'");
+}
+
 TEST(ProfileFile, MissingFileIsEmpty) {
   ProfileFile file("/nonexistent-dir/ZOLT.INI");
   EXPECT_TRUE(file.Lines().empty());

@@ -1,8 +1,10 @@
 // Writes its own presence line many times, as one PC of a busy LAN does, and checks after
 // each write that its line holds what it wrote: another writer working from a stale copy
-// of the file would put an older status back. With "remote" it writes HANDLE's line as the
-// remote destination change of another PC does.
-//   follow_me_worker FILE HANDLE COUNT [remote]
+// of the file would put an older status back.
+//   follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock]
+// With remote it writes HANDLE's line as the remote destination change of another PC does.
+// With --then-hold-lock it takes the presence lock after its updates, prints "holding" and
+// waits there to be killed: a PC that dies while it holds the lock.
 // Between updates it pauses a few milliseconds: a PC's updates are events, not a tight loop
 // that would take the lock again before any waiter could look.
 // Exit 0 when all went well, 2 when an update failed, 3 when the own line was overwritten.
@@ -15,15 +17,18 @@
 #include <random>
 #include <string>
 
+#include "core/file_lock.h"
 #include "core/follow_me.h"
 #include "lan/remote_change.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "remote")) {
-    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT [remote]\n");
+  const std::string mode = argc == 5 ? argv[4] : "";
+  const bool remote = mode == "remote";
+  const bool hold = mode == "--then-hold-lock";
+  if (argc != 4 && !remote && !hold) {
+    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock]\n");
     return 1;
   }
-  const bool remote = argc == 5;
   const std::string file = argv[1];
   const std::string handle = argv[2];
   const int count = std::atoi(argv[3]);
@@ -55,6 +60,12 @@ int main(int argc, char** argv) {
       return 3;
     }
     usleep(2000 + static_cast<useconds_t>(random() % 4000));
+  }
+  if (hold) {
+    zolt::FileLock lock(zolt::LockPathFor(file));
+    std::printf("%s\n", lock.held() ? "holding" : "lock not had");
+    std::fflush(stdout);
+    for (;;) pause();
   }
   // For the record of how long an update waited at worst under this load.
   std::printf("%s: longest update %lld ms\n", handle.c_str(),

@@ -1,0 +1,285 @@
+#!/usr/bin/env bash
+# The presence file on a real network share. A private SSH server on 127.0.0.1 (its own
+# config, host key, port and user key, made in a temporary directory and stopped at the end)
+# serves one directory; each writer mounts it with sshfs without client caching, as the
+# README asks of a shared directory, and gets its own host name (UTS namespace), as the PCs
+# of an office do. Runs:
+#   1. 4 writers x 200 updates of their own lines, on a local directory and on the share;
+#   2. the same with a fifth writer killed while it holds the lock: the others go on after
+#      the stale-lock age;
+#   3. two writers with one host name and different machine ids, each in its own PID
+#      namespace (so that the other's process id means nothing there, as on another PC);
+#   4. a share that stops answering (its sftp-server stopped): the program's windows keep
+#      answering, the bar keeps moving, the update gives up with the message in time.
+# The final file is checked as the server sees it: every writer's last status there, no line
+# lost, doubled or torn. Prints the table of the runs; exits non-zero when anything failed.
+#   scripts/test-share.sh [BUILD_DIR]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+
+if [ ! -c /dev/fuse ]; then
+  echo "network share test skipped: FUSE is missing (no /dev/fuse)"
+  exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  # Namespaces, mounts and the SSH server need root.
+  exec sudo bash "$0" "$build"
+fi
+for tool in /usr/sbin/sshd sshfs fusermount3 unshare ssh-keygen; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
+done
+
+writers=4
+updates=200
+filler="SYS:ROSTER #01"
+work=$(mktemp -d /tmp/zolt-share-XXXXXX)
+server="$work/server"
+sshd_pid=""
+mounts=()
+failed=()
+table=()
+
+cleanup() {
+  for m in "${mounts[@]}"; do fusermount3 -u -z "$m" 2>/dev/null; done
+  [ -n "$sshd_pid" ] && kill "$sshd_pid" 2>/dev/null && wait "$sshd_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 143" TERM INT
+
+# --- the server -----------------------------------------------------------------------
+mkdir -p "$server" /run/sshd
+ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
+ssh-keygen -q -t ed25519 -N '' -f "$work/user_key"
+cp "$work/user_key.pub" "$work/authorized_keys"
+start_sshd() {
+  local port
+  for _ in 1 2 3 4 5 6 7 8; do
+    port=$((20000 + RANDOM % 20000))
+    cat >"$work/sshd_config" <<EOF
+ListenAddress 127.0.0.1
+Port $port
+HostKey $work/host_key
+AuthorizedKeysFile $work/authorized_keys
+PidFile $work/sshd.pid
+StrictModes no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+UsePAM no
+PermitRootLogin prohibit-password
+AllowUsers root
+Subsystem sftp /usr/lib/openssh/sftp-server
+LogLevel ERROR
+EOF
+    /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>>"$work/sshd.log" &
+    sshd_pid=$!
+    for _ in $(seq 50); do
+      if ssh -q -p "$port" -i "$work/user_key" -o BatchMode=yes -o StrictHostKeyChecking=no \
+        -o UserKnownHostsFile=/dev/null root@127.0.0.1 true 2>/dev/null; then
+        sshd_port=$port
+        return 0
+      fi
+      kill -0 "$sshd_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$sshd_pid" 2>/dev/null
+    wait "$sshd_pid" 2>/dev/null
+    sshd_pid=""
+  done
+  return 1
+}
+if ! start_sshd; then
+  echo "the SSH server did not start:"
+  cat "$work/sshd.log"
+  exit 1
+fi
+
+# mount NAME: a new sshfs mount of the server directory, without client caching.
+mount_share() {
+  local dir="$work/$1"
+  mkdir -p "$dir"
+  sshfs -o cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
+    -o "IdentityFile=$work/user_key,Port=$sshd_port,BatchMode=yes,LogLevel=ERROR" \
+    -o StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null \
+    "root@127.0.0.1:$server" "$dir" || return 1
+  mounts+=("$dir")
+}
+
+# The sftp-server processes under our SSH server (one per mount).
+sftp_servers() {
+  local queue=("$sshd_pid") pid children
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}
+    queue=("${queue[@]:1}")
+    children=$(ps -o pid= --ppid "$pid" 2>/dev/null)
+    for c in $children; do
+      queue+=("$c")
+      [ "$(ps -o comm= -p "$c")" = sftp-server ] && echo "$c"
+    done
+  done
+}
+
+# since START_NS: the time since then, "12.3 s".
+since() {
+  local ms=$((($(date +%s%N) - $1) / 1000000))
+  echo "$((ms / 1000)).$((ms % 1000 / 100)) s"
+}
+
+# --- the writers ----------------------------------------------------------------------
+# run_writers LABEL DIR_PREFIX [KILLED]: writers W1..W4 on $work/DIR_PREFIX<i> (or all on
+# the server directory when DIR_PREFIX is "-"), each with its own host name; with KILLED a
+# fifth writer holds the lock after 20 updates and is killed there.
+run_writers() {
+  local label=$1 prefix=$2 killed=${3:-}
+  printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
+  local pids=() expected=() i dir file start
+  start=$(date +%s%N)
+  for i in $(seq "$writers"); do
+    dir="$server"
+    if [ "$prefix" != "-" ]; then
+      dir="$work/$prefix$i"
+      [ -d "$dir" ] || mount_share "$prefix$i" || { failed+=("$label: mount"); return; }
+    fi
+    timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
+      "$build/follow_me_worker" "$dir/FOLLOWME.DAT" "W$i" "$updates" \
+      >"$work/W$i.out" 2>&1 &
+    pids+=($!)
+    expected+=("W$i=$((updates - 1))")
+  done
+  if [ -n "$killed" ]; then
+    dir="$server"
+    if [ "$prefix" != "-" ]; then
+      dir="$work/${prefix}k"
+      [ -d "$dir" ] || mount_share "${prefix}k" || { failed+=("$label: mount"); return; }
+    fi
+    unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-killed \
+      "$build/follow_me_worker" "$dir/FOLLOWME.DAT" WK 20 --then-hold-lock \
+      >"$work/WK.out" 2>&1 &
+    local holder=$!
+    for _ in $(seq 600); do
+      grep -q holding "$work/WK.out" 2>/dev/null && break
+      sleep 0.05
+    done
+    if grep -q holding "$work/WK.out"; then
+      kill -KILL "$holder"
+    else
+      failed+=("$label: the killed writer never held the lock")
+      kill -KILL "$holder" 2>/dev/null
+    fi
+    wait "$holder" 2>/dev/null
+    expected+=("WK=19")
+  fi
+  local failures=0
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      failures=$((failures + 1))
+      echo "$label: writer W$((i + 1)) stopped: $(tail -n 1 "$work/W$((i + 1)).out")"
+    fi
+  done
+  local seconds
+  seconds=$(since "$start")
+  local check
+  check=$("$build/presence_check" "$server/FOLLOWME.DAT" "$filler" "${expected[@]}")
+  local rc=$?
+  local kept
+  kept=$(echo "$check" | sed -n 's/^kept //p')
+  [ "$rc" -ne 0 ] && echo "$check" | sed "s/^/$label: /" | grep -v ": kept "
+  local longest
+  longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
+  table+=("| $label | ${#expected[@]} | $failures | $kept | ${longest:-?} ms | $seconds |")
+  if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ]; then failed+=("$label"); fi
+  rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
+}
+
+# same_host_name: two writers with one host name and different machine ids, each in its own
+# PID namespace. The second starts its worker at a higher process id, so each one's lock
+# names a process id that does not exist in the other's namespace.
+same_host_name() {
+  local label="sshfs, no client caching, two PCs with one host name" pids=() i
+  printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
+  mount_share same1 && mount_share same2 || { failed+=("$label: mount"); return; }
+  echo 0000aaaa0000 >"$work/machine-id-1"
+  echo 0000bbbb0000 >"$work/machine-id-2"
+  local start
+  start=$(date +%s%N)
+  for i in 1 2; do
+    ZOLT_MACHINE_ID_FILE="$work/machine-id-$i" timeout 300 unshare --uts --pid --fork sh -c \
+      'hostname office-pc; [ "$1" = 2 ] && /bin/true && /bin/true; shift; "$@"' sh "$i" \
+      "$build/follow_me_worker" "$work/same$i/FOLLOWME.DAT" "S$i" "$updates" \
+      >"$work/W$i.out" 2>&1 &
+    pids+=($!)
+  done
+  local failures=0
+  for i in 1 2; do
+    if ! wait "${pids[$((i - 1))]}"; then
+      failures=$((failures + 1))
+      echo "$label: writer S$i stopped: $(tail -n 1 "$work/W$i.out")"
+    fi
+  done
+  local seconds
+  seconds=$(since "$start")
+  local check
+  check=$("$build/presence_check" "$server/FOLLOWME.DAT" "$filler" "S1=$((updates - 1))" \
+    "S2=$((updates - 1))")
+  local rc=$?
+  [ "$rc" -ne 0 ] && echo "$check" | sed "s/^/$label: /" | grep -v ": kept "
+  local longest
+  longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
+  table+=("| $label | 2 | $failures | $(echo "$check" | sed -n 's/^kept //p') | ${longest:-?} ms | $seconds |")
+  if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ]; then failed+=("$label"); fi
+  rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
+}
+
+# silent_share: the program's windows with the presence file on a mount whose sftp-server is
+# stopped (SIGSTOP), then resumed.
+silent_share() {
+  local label="silent share" before after server_pid
+  printf '%s\r\ntaro:%s\r\n' "$filler" "$(printf '\x91\xde\x90\xc8')" >"$server/FOLLOWME.DAT"
+  before=$(sftp_servers)
+  mount_share silent || { failed+=("$label: mount"); return; }
+  ls "$work/silent" >/dev/null
+  after=$(sftp_servers)
+  server_pid=$(comm -13 <(echo "$before" | sort) <(echo "$after" | sort) | head -1)
+  if [ -z "$server_pid" ]; then
+    failed+=("$label: no sftp-server of its own")
+    return
+  fi
+  mkdir -p "$work/home"
+  printf '[LAN]\r\nOperate=1\r\nHandleName=taro\r\nFollowMeFile=%s\r\n' \
+    "$work/silent/FOLLOWME.DAT" >"$work/home/ZOLT.INI"
+  kill -STOP "$server_pid"
+  # Bounded: windows that hang on the share would wait for it for ever.
+  timeout 180 bash scripts/with-xvfb.sh "$build/PresenceHangProbe" "$work/home/" "$server/FOLLOWME.DAT" \
+    >"$work/probe.out" 2>"$work/probe.err" &
+  local probe=$!
+  for _ in $(seq 600); do
+    grep -q '^resume' "$work/probe.out" 2>/dev/null && break
+    kill -0 "$probe" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -CONT "$server_pid"
+  if ! wait "$probe"; then
+    failed+=("$label")
+    cat "$work/probe.err"
+  fi
+  sed "s/^/$label: /" "$work/probe.out" | grep -v ": resume$"
+  rm -f "$server"/FOLLOWME.DAT.LCK*
+}
+
+run_writers "local directory" -
+run_writers "sshfs, no client caching" mnt
+run_writers "sshfs, no client caching, one writer killed holding the lock" mnt killed
+same_host_name
+silent_share
+
+echo
+echo "| mount | writers | updates that failed | writers whose last status survived | longest update | run |"
+echo "|---|---|---|---|---|---|"
+printf '%s\n' "${table[@]}"
+echo
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "network share test FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "network share test passed"

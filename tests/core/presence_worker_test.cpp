@@ -1,0 +1,109 @@
+// The presence worker: answers come back through the owner's post function, a queued
+// update takes the newest status, and a job stuck on the share holds up neither the owner
+// nor its end.
+#include "core/presence_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "core/file_lock.h"
+#include "support/temp_dir.h"
+
+namespace zolt {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TempDir;
+
+// The owner's event loop: answers wait here until the test runs them.
+class Mailbox {
+ public:
+  PresenceWorker::Post Post() {
+    return [this](std::function<void()> answer) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      answers_.push_back(std::move(answer));
+      arrived_.notify_all();
+    };
+  }
+  // Runs the answers that arrive within the time; false when none came.
+  bool RunOne(std::chrono::milliseconds within = 10s) {
+    std::function<void()> answer;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (!arrived_.wait_for(lock, within, [&] { return !answers_.empty(); })) return false;
+      answer = std::move(answers_.front());
+      answers_.pop_front();
+    }
+    answer();
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::deque<std::function<void()>> answers_;
+};
+
+TEST(PresenceWorker, QueuedUpdatesTakeTheNewestStatusAndEveryCallerHearsOfIt) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  Mailbox mailbox;
+  PresenceWorker worker(mailbox.Post());
+  std::vector<std::string> heard;
+  auto note = [&](const char* what) {
+    return [&heard, what](PresenceWriteResult result) {
+      heard.push_back(std::string(what) + (result == PresenceWriteResult::Written ? "" : "!"));
+    };
+  };
+  {
+    // Another PC holds the lock: the first update waits in the worker, the later ones queue.
+    std::optional<FileLock> other(std::in_place, LockPathFor(file));
+    ASSERT_TRUE(other->held());
+    worker.Update("AB", file, "1", note("1"));
+    std::this_thread::sleep_for(100ms);
+    worker.Update("AB", file, "2", note("2"));
+    worker.Update("CD", file, "x", note("x"));
+    worker.Update("AB", file, "3", note("3"));
+    other.reset();
+  }
+  std::string readBack;
+  worker.ReadOwn(file, "AB", [&](const std::string& status) { readBack = status; });
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(mailbox.RunOne());
+  // "2" and "3" were one write, before the line of CD as queued; the read came last.
+  EXPECT_EQ(heard, (std::vector<std::string>{"1", "2", "3", "x"}));
+  EXPECT_EQ(readBack, "3");
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:3\r\nCD:x\r\n");
+  EXPECT_FALSE(mailbox.RunOne(50ms));
+}
+
+TEST(PresenceWorker, EndsAtOnceWhileAJobWaitsAndAnswersNothingAfterwards) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  FileLock other(LockPathFor(file));
+  ASSERT_TRUE(other.held());
+  Mailbox mailbox;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    PresenceWorker worker(mailbox.Post());
+    worker.Update("AB", file, "1", [](PresenceWriteResult) {});
+    worker.Update("CD", file, "2", [](PresenceWriteResult) {});
+    std::this_thread::sleep_for(100ms);  // the first update is waiting for the lock
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  // The waiting update gives up after the lock wait; its answer goes nowhere, and the
+  // queued one is never run.
+  EXPECT_FALSE(mailbox.RunOne(std::chrono::milliseconds(kPresenceAnswerMs)));
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
+}
+
+}  // namespace
+}  // namespace zolt

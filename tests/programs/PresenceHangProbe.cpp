@@ -1,0 +1,160 @@
+// Runs the program's windows against a presence file on a share that does not answer, and
+// checks that they keep answering:
+//   PresenceHangProbe PROGRAM_DIR SERVER_FILE
+// PROGRAM_DIR holds a ZOLT.INI whose FollowMeFile lies on the silent share; SERVER_FILE is
+// that file as the server sees it; the handle is "taro". The probe
+//   1. makes the windows: the start-up update ("在席", errors shown) must give up with the
+//      message within the bounded wait, the event loop going on meanwhile;
+//   2. clicks START: the share is known to be silent, so the message comes at once and the
+//      bar starts; the bar runs 3 s with a minute change at every tick (a read-back is asked
+//      for) and must keep moving; a key ends it;
+//   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
+//      last status ("在席", after the bar) must then reach the file.
+// Prints what it measured; exits 0 when all of it holds, 1 otherwise.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bar/movebar.h"
+#include "core/follow_me.h"
+#include "core/presence_worker.h"
+#include "main/ProgramWindows.h"
+#include "platform/FontSetup.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+
+namespace {
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+  std::fflush(stdout);
+  if (!ok) ++failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: PresenceHangProbe PROGRAM_DIR SERVER_FILE\n");
+    return 2;
+  }
+  QApplication app(argc, argv);
+  zolt::RegisterFontSubstitutions();
+  zolt::SetProgramDir(argv[1]);
+  const std::string serverFile = argv[2];
+
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> messagesAt;
+  zolt::SetMessagePresenter([&](const std::string& text, zolt::MessageButtons) {
+    if (text == zolt::FollowMeErrorText()) messagesAt.push_back(clock.elapsed());
+    return zolt::MessageResult::Ok;
+  });
+  // The event loop's heartbeat: the longest time between two beats is how long the windows
+  // did not answer.
+  qint64 lastBeat = 0;
+  qint64 longestPause = 0;
+  // Counts the time since the last beat too: a loop that never ran has no beats at all.
+  auto longestPauseNow = [&] { return std::max(longestPause, clock.elapsed() - lastBeat); };
+  QTimer heartbeat;
+  heartbeat.setInterval(20);
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longestPause = std::max(longestPause, now - lastBeat);
+    lastBeat = now;
+  });
+  heartbeat.start();
+  // A minute passes at every reading of the clock: the bar reads its line back every move.
+  int minutes = 0;
+  zolt::SetClockForTest([&] {
+    zolt::LocalDateTime now;
+    now.year = 2026;
+    now.month = 12;
+    now.day = 20;
+    now.hour = 9 + (minutes / 60) % 12;
+    now.minute = minutes % 60;
+    ++minutes;
+    return now;
+  });
+
+  // 1. Start-up. The windows are made inside the running event loop, as the program does.
+  // Local loops: QApplication::quit() would close the windows.
+  QEventLoop loop;
+  zolt::ProgramWindows* windows = nullptr;
+  QTimer::singleShot(0, [&] {
+    windows = new zolt::ProgramWindows;
+    windows->MainWindow().show();
+    windows->CreateOtherWindows();
+    loop.quit();
+  });
+  loop.exec();
+  Check(messagesAt.size() == 1 && messagesAt[0] <= zolt::kPresenceAnswerMs + 1000,
+        "start-up update given up with the message after " +
+            (messagesAt.empty() ? std::string("(none)") : std::to_string(messagesAt[0])) +
+            " ms (bound " + std::to_string(zolt::kPresenceAnswerMs) + " ms)");
+  const qint64 startUpPause = longestPauseNow();
+  Check(startUpPause < 500, "event loop kept running during the start-up wait: longest pause " +
+                                std::to_string(startUpPause) + " ms");
+
+  // 2. START and the bar.
+  zolt::TForm2& bar = windows->Bar();
+  int moves = 0;
+  int ticks = 0;
+  int lastX = -1, lastY = -1;
+  bar.SetTickObserver([&] {
+    ++ticks;
+    if (bar.State().BarX != lastX || bar.State().BarY != lastY) ++moves;
+    lastX = bar.State().BarX;
+    lastY = bar.State().BarY;
+  });
+  qint64 barShownAt = -1;
+  QTimer::singleShot(0, [&] {
+    const qint64 clickAt = clock.elapsed();
+    QTimer::singleShot(3000, [&] {
+      barShownAt = bar.isVisible() ? clock.elapsed() : -1;
+      QTest::keyClick(&bar, Qt::Key_X);
+    });
+    longestPause = 0;
+    lastBeat = clock.elapsed();
+    QTest::mouseClick(windows->MainWindow().Start1, Qt::LeftButton);
+    Check(messagesAt.size() == 2 && messagesAt[1] - clickAt < 500,
+          "START on the silent share: the message at once (" +
+              (messagesAt.size() < 2 ? std::string("none")
+                                     : std::to_string(messagesAt[1] - clickAt)) +
+              " ms)");
+    loop.quit();
+  });
+  loop.exec();
+  Check(barShownAt > 0, "the bar ran");
+  Check(moves >= 20, "the bar kept moving: " + std::to_string(moves) + " moves in " +
+                         std::to_string(ticks) + " ticks");
+  const qint64 barPause = longestPauseNow();
+  Check(barPause < 500, "event loop kept running with the bar up: longest pause " +
+                            std::to_string(barPause) + " ms");
+
+  // 3. The share answers again: the status queued last is written.
+  std::printf("resume\n");
+  std::fflush(stdout);
+  const std::string present = zolt::Sjis("在席");
+  const qint64 resumeAt = clock.elapsed();
+  auto ownLine = [&] { return zolt::ReadOwnFollowMe(serverFile, "taro"); };
+  while (ownLine() != present && clock.elapsed() - resumeAt < 30000) QTest::qWait(50);
+  const qint64 writtenAfter = clock.elapsed() - resumeAt;
+  QTest::qWait(1000);  // and nothing older comes after it
+  const std::string last = ownLine();
+  Check(last == present, "the last status (now \"" + zolt::Utf8FromSjis(last) +
+                             "\") reached the file " + std::to_string(writtenAfter) +
+                             " ms after the share answered");
+  delete windows;
+  return failures == 0 ? 0 : 1;
+}
