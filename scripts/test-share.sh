@@ -128,8 +128,9 @@ since() {
 
 # --- the writers ----------------------------------------------------------------------
 # run_writers LABEL DIR_PREFIX [KILLED]: writers W1..W4 on $work/DIR_PREFIX<i> (or all on
-# the server directory when DIR_PREFIX is "-"), each with its own host name; with KILLED a
-# fifth writer holds the lock after 20 updates and is killed there.
+# the server directory when DIR_PREFIX is "-"), each with its own host name; the even ones
+# change their lines (R2, R4) as the remote destination change of another PC does. With
+# KILLED a fifth writer holds the lock after 20 updates and is killed there.
 run_writers() {
   local label=$1 prefix=$2 killed=${3:-}
   printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
@@ -141,11 +142,13 @@ run_writers() {
       dir="$work/$prefix$i"
       [ -d "$dir" ] || mount_share "$prefix$i" || { failed+=("$label: mount"); return; }
     fi
+    local handle="W$i" mode=()
+    if [ $((i % 2)) -eq 0 ]; then handle="R$i" mode=(remote); fi
     timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
-      "$build/follow_me_worker" "$dir/FOLLOWME.DAT" "W$i" "$updates" \
+      "$build/follow_me_worker" "$dir/FOLLOWME.DAT" "$handle" "$updates" "${mode[@]}" \
       >"$work/W$i.out" 2>&1 &
     pids+=($!)
-    expected+=("W$i=$((updates - 1))")
+    expected+=("$handle=$((updates - 1))")
   done
   if [ -n "$killed" ]; then
     dir="$server"
