@@ -66,11 +66,12 @@ TEST(MainPlatformDesktop, ActiveWindowOfClassTtyPausesTheCountdown) {
   EXPECT_TRUE(WaitFor([] { return ActiveWindowClass() == "Other"; }, 3s));
   EXPECT_FALSE(IsDosBoxActive());
 
-  // The active window vanishing under the query is no error.
+  // The active window vanishing under the query is no error. The terminal goes first, so
+  // that the window manager cannot hand the focus back to it.
+  XDestroyWindow(display, terminal);
   XDestroyWindow(display, other);
   XSync(display, False);
   EXPECT_FALSE(IsDosBoxActive());
-  XDestroyWindow(display, terminal);
   XCloseDisplay(display);
 }
 
