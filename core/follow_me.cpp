@@ -115,10 +115,15 @@ const std::string& FollowMeErrorText() {
   return text;
 }
 
+std::string PresenceFilePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return ResolvePath(path);
+  return ResolvePath(ProgramDir() + path);
+}
+
 PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
                                       std::string_view line, const PresenceWriteOptions& options,
                                       TextLines* lines, std::size_t* lineIndex) {
-  const std::string file = ResolvePath(path);
+  const std::string file = PresenceFilePath(path);
   if (!FileExists(file)) return PresenceWriteResult::Missing;
 
   FileLockOptions lockOptions;
@@ -143,6 +148,10 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
     list[index] = std::move(newLine);
   }
   const std::string written = JoinTextLines(list) + BytesAfterEndOfText(bytes);
+  // Checked last, under the lock, so that a caller who has given up does not see the change
+  // land later. A job already inside ReplaceFile (a write stuck on a silent share) cannot be
+  // stopped: that change may still land.
+  if (options.givenUp && options.givenUp->load()) return PresenceWriteResult::GivenUp;
   if (!ReplaceFile(file, written)) return PresenceWriteResult::WriteFailed;
 
   if (lines) *lines = SplitTextLines(written);  // as every reader now sees them
@@ -174,7 +183,7 @@ void UpdateFollowMe(const Settings& settings, const std::string& status, bool sh
 
 std::string ReadOwnFollowMe(const std::string& path, const std::string& handle) {
   std::string bytes;
-  if (!ReadPresenceBytes(ResolvePath(path), bytes)) return {};
+  if (!ReadPresenceBytes(PresenceFilePath(path), bytes)) return {};
   TextLines lines = SplitTextLines(bytes);
   std::size_t index = FindHandleLine(lines, handle);
   return index == kNoPresenceLine ? std::string() : StatusOfLine(lines[index]);
@@ -182,7 +191,7 @@ std::string ReadOwnFollowMe(const std::string& path, const std::string& handle) 
 
 bool ReadPresenceFile(const std::string& path, TextLines& lines) {
   std::string bytes;
-  if (!ReadPresenceBytes(ResolvePath(path), bytes) || LooksCutOff(bytes)) return false;
+  if (!ReadPresenceBytes(PresenceFilePath(path), bytes) || LooksCutOff(bytes)) return false;
   lines = SplitTextLines(bytes);
   return true;
 }

@@ -2,6 +2,7 @@
 // Every text here is Shift-JIS bytes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ StatusParts SplitStatus(std::string_view statusText);
 
 // --- reading and writing the file -------------------------------------------------------
 
+// The file a presence path names, its name matched without regard to case: a relative path
+// (often the bare "FollowMe.DAT") is taken in the program directory, never the working
+// directory, so every start of the program shares one file. Every open of the presence file
+// and its lock goes through here; the setting itself keeps the path as given.
+std::string PresenceFilePath(const std::string& path);
+
 // The text shown when an update of the own line fails.
 const std::string& FollowMeErrorText();
 
@@ -50,6 +57,7 @@ enum class PresenceWriteResult {
   Missing,      // the file cannot be opened or read whole (its text ends without a line end)
   Empty,        // the file has no lines (only where an empty file is refused)
   Busy,         // another update held the lock for longer than the wait
+  GivenUp,      // the caller stopped waiting before the write began; nothing written
   WriteFailed,  // the file is read-only for this user, or the new file could not be written,
                 // or the lock can never be had; the old file is whole
 };
@@ -59,6 +67,8 @@ struct PresenceWriteOptions {
   bool refuseEmptyFile = true;
   // How long to wait for another PC's update to finish.
   int lockWaitMs = 2000;
+  // Set by a caller that no longer waits for the outcome: the write is then not begun.
+  const std::atomic<bool>* givenUp = nullptr;
 };
 
 // Replaces the line of handle in the file at path by line (cut to 255 bytes), or appends it,

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "core/follow_me.h"
 #include "lan/background_call.h"
 #include "lan/presence_list.h"
 #include "lan/remote_change.h"
@@ -225,7 +226,7 @@ void TTabbedNotebookDlg1::FollowMeDir1Click() {
   if (!chosen) return;
   FollowMeEdit1->setText(QStringFromSjis(DirectoryPart(*chosen)));
   // "FollowMe.DAT" written by another PC is the file asked for as "FOLLOWME.DAT".
-  const std::string file = ResolvePath(*chosen);
+  const std::string file = PresenceFilePath(*chosen);
   if (FileExists(file)) {
     std::optional<TextLines> lines = ReadPresenceLines(file);
     if (!lines) {

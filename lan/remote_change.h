@@ -29,7 +29,8 @@ std::string ComposeRemoteLine(std::string_view handle, std::string_view destinat
 enum class RemoteChangeOutcome {
   Written,
   Failed,    // missing, unreadable, not writable, or busy for longer than the lock wait
-  TimedOut,  // the share did not answer within the wait; the change may still land
+  TimedOut,  // the share did not answer within the wait; the change is dropped unless its
+             // write had already begun
 };
 
 struct RemoteChangeResult {

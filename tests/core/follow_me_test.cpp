@@ -9,6 +9,7 @@
 
 #include "platform/sjis.h"
 #include "support/message_recorder.h"
+#include "support/program_home.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -226,6 +227,28 @@ TEST(WritePresenceLine, RemoteChangeAppendsToAnEmptyFileAndReportsTheLine) {
   EXPECT_EQ(WritePresenceLine(dir / "OTHER.DAT", "AB", "AB:x", options),
             PresenceWriteResult::Missing);
   EXPECT_FALSE(std::filesystem::exists(dir / "OTHER.DAT"));
+}
+
+TEST(PresenceFilePath, ARelativePathIsTheProgramDirectorysFileWhateverTheWorkingDirectory) {
+  test::ProgramHomeElsewhere where;
+  where.Home().Write("FollowMe.DAT", "SYS:ROSTER #01\r\n");
+  where.Cwd().Write("FollowMe.DAT", "SYS:ROSTER #01\r\n");
+  EXPECT_EQ(PresenceFilePath("FollowMe.DAT"), where.Home() / "FollowMe.DAT");
+  // The name is matched without regard to case in the program directory, not here.
+  EXPECT_EQ(PresenceFilePath("FOLLOWME.DAT"), where.Home() / "FollowMe.DAT");
+  EXPECT_EQ(PresenceFilePath("sub/F.DAT"), where.Home() / "sub/F.DAT");
+
+  EXPECT_EQ(TryUpdateFollowMe("AB", "FollowMe.DAT", "x"), PresenceWriteResult::Written);
+  EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:x\r\n");
+  EXPECT_EQ(ReadOwnFollowMe("FOLLOWME.DAT", "AB"), "x");
+  EXPECT_EQ(where.Home().Names(), std::vector<std::string>{"FollowMe.DAT"});  // lock gone too
+
+  // An absolute path is the file it names.
+  const std::string here = where.Cwd() / "FollowMe.DAT";
+  EXPECT_EQ(PresenceFilePath(here), here);
+  EXPECT_EQ(TryUpdateFollowMe("CD", here, "y"), PresenceWriteResult::Written);
+  EXPECT_EQ(where.Cwd().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nCD:y\r\n");
+  EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:x\r\n");
 }
 
 }  // namespace

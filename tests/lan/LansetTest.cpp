@@ -16,6 +16,7 @@
 #include "platform/HelpEngine.h"
 #include "platform/sjis.h"
 #include "support/message_recorder.h"
+#include "support/program_home.h"
 #include "support/temp_dir.h"
 #include "support/typing.h"
 #include "support/when_shown.h"
@@ -193,6 +194,25 @@ TEST_F(LansetTest, ChoosingAnExistingFileLoadsItAndNoCreatesNothing) {
   EXPECT_EQ(messages_.shown, std::vector<std::string>{Sjis("ファイルは作成出来ませんでした")});
   EXPECT_EQ(share_.Names(), std::vector<std::string>{"a.dat"});
   EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "new/FOLLOWME.DAT");
+}
+
+TEST_F(LansetTest, ABareFileNameIsReadAndChangedInTheProgramDirectory) {
+  test::ProgramHomeElsewhere where;
+  where.Home().Write("FollowMe.DAT", "SYS:ROSTER #01\r\nAB:x\r\n");
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = "FOLLOWME.DAT";  // stored for an empty directory field
+  RunDialog([&] {
+    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"SYS:ROSTER #01", "AB:x"}));
+    EXPECT_EQ(dialog_.FollowMeEdit1->text(), "");
+    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
+    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "\r\n");
+  EXPECT_TRUE(where.Cwd().Names().empty());
+  EXPECT_EQ(settings_.FollowMeFile, "FOLLOWME.DAT");
 }
 
 TEST_F(LansetTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {

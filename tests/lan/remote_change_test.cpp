@@ -10,6 +10,7 @@
 #include "lan/background_call.h"
 #include "lan/presence_list.h"
 #include "platform/sjis.h"
+#include "support/program_home.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -90,6 +91,40 @@ TEST(RemoteChange, ALockHeldTooLongFailsAndAShareThatDoesNotAnswerIsGivenUpOn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   }
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
+}
+
+TEST(RemoteChange, AChangeGivenUpOnDoesNotLandWhenTheLockIsLetGoLater) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "AB:old\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  {
+    FileLock held(LockPathFor(file));
+    ASSERT_TRUE(held.held());
+    // The change still waits for the lock when the caller gives up on it.
+    EXPECT_EQ(ChangeRemoteLine(file, "AB", "AB:new", 100, 5000).outcome,
+              RemoteChangeOutcome::TimedOut);
+  }
+  // Let go well within the change's lock wait: it takes the lock, and writes nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
+  // It let the lock go again.
+  FileLockOptions quick;
+  quick.waitMs = 100;
+  EXPECT_TRUE(FileLock(LockPathFor(file), quick).held());
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
+}
+
+TEST(PresenceList, ABareFileNameIsTheProgramDirectorysFileWhateverTheWorkingDirectory) {
+  test::ProgramHomeElsewhere where;
+  where.Home().Write("FollowMe.DAT", "SYS:ROSTER #01\r\nAB:x\r\n");
+  // The name the dialog builds from an empty directory field.
+  const std::string bare = FollowMeFileIn("");
+  EXPECT_EQ(ReadPresenceLines(bare), (TextLines{"SYS:ROSTER #01", "AB:x"}));
+  EXPECT_EQ(ReadPresenceLinesNow(bare), (TextLines{"SYS:ROSTER #01", "AB:x"}));  // the board
+  EXPECT_EQ(ChangeRemoteLine(bare, "AB", "AB:y", kShareWaitMs).outcome,
+            RemoteChangeOutcome::Written);
+  EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:y\r\n");
+  EXPECT_TRUE(where.Cwd().Names().empty());
 }
 
 TEST(PresenceList, DirectoryPartAndTheFileNameBuiltFromIt) {
