@@ -3,13 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 
 namespace idlemon {
 namespace {
@@ -93,57 +89,29 @@ bool RawInputWatch::Start(InputHandler on_input) noexcept {
     CloseAll();
     return false;
   }
-  wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (wake_fd_ < 0) {
-    CloseAll();
-    return false;
-  }
   SelectRawInput(display_);
   on_input_ = on_input;
-
-  // Signals stay with the caller's threads: the watch thread starts with all blocked.
-  sigset_t all_signals;
-  sigset_t caller_signals;
-  sigfillset(&all_signals);
-  pthread_sigmask(SIG_SETMASK, &all_signals, &caller_signals);
-  const bool started = pthread_create(&thread_, nullptr, ThreadMain, this) == 0;
-  pthread_sigmask(SIG_SETMASK, &caller_signals, nullptr);
-  if (!started) {
+  if (!thread_.Start(Body, this)) {
     CloseAll();
     return false;
   }
-  // Named from here, so that the name is there as soon as the install returns.
-  pthread_setname_np(thread_, "idlemon");
-  thread_started_ = true;
-  owner_pid_ = getpid();
   return true;
 }
 
 void RawInputWatch::Stop() noexcept {
   if (!running()) return;
-  thread_started_ = false;
-  if (getpid() != owner_pid_) {
-    // A forked child has no watch thread, and its connection and wake-up descriptor are
-    // copies of the parent's: writing to them would stop the parent's watch, closing the
-    // child's copies does not.
+  if (thread_.forked()) {
+    // The connection is the parent's: XCloseDisplay would send on it and read the parent's
+    // replies, so only the child's copy of its descriptor is closed.
     close(ConnectionNumber(display_));
+    thread_.Stop();
     display_ = nullptr;
-    close(wake_fd_);
-    wake_fd_ = -1;
     on_input_ = nullptr;
     return;
   }
-  if (pthread_equal(thread_, pthread_self())) {
-    // Only reachable if the process ends from within the watch thread.
-    pthread_detach(thread_);
-    return;
-  }
-  const uint64_t one = 1;
-  while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
-  }
-  pthread_join(thread_, nullptr);
-  display_ = nullptr;  // closed by the thread itself
-  CloseAll();
+  if (!thread_.Stop()) return;  // stopped from within the watch thread, which goes on
+  display_ = nullptr;           // closed by the thread itself
+  on_input_ = nullptr;
 }
 
 // Closes what a start left open before the watch thread took the connection over.
@@ -153,16 +121,11 @@ void RawInputWatch::CloseAll() noexcept {
     watched_display.store(nullptr);
     display_ = nullptr;
   }
-  if (wake_fd_ >= 0) {
-    close(wake_fd_);
-    wake_fd_ = -1;
-  }
   on_input_ = nullptr;
 }
 
-void* RawInputWatch::ThreadMain(void* watch) noexcept {
-  static_cast<RawInputWatch*>(watch)->Run();
-  return nullptr;
+void RawInputWatch::Body(void* self) noexcept {
+  static_cast<RawInputWatch*>(self)->Run();
 }
 
 void RawInputWatch::Run() noexcept {
@@ -185,7 +148,7 @@ void RawInputWatch::WatchEvents() noexcept {
     }
     // A dead connection must end the thread rather than wake poll() for ever.
     if (connection_lost_.load() || hung_up) return;
-    pollfd fds[2] = {{x_fd, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    pollfd fds[2] = {{x_fd, POLLIN, 0}, {thread_.wake_fd(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;

@@ -4,10 +4,9 @@
 #ifndef IDLEMON_RAW_INPUT_WATCH_H
 #define IDLEMON_RAW_INPUT_WATCH_H
 
-#include <pthread.h>
-#include <sys/types.h>
-
 #include <atomic>
+
+#include "watch_thread.h"
 
 typedef struct _XDisplay Display;
 
@@ -31,28 +30,25 @@ class RawInputWatch {
   // In a forked child the watch (of the parent) is only forgotten.
   void Stop() noexcept;
 
-  bool running() const noexcept { return thread_started_; }
+  bool running() const noexcept { return thread_.running(); }
 
   // Puts back the process-wide Xlib I/O error handler that the first Start replaced, so
   // that Xlib does not call into an unloaded library. Only while no watch runs.
   static void RestoreIoErrorHandler() noexcept;
 
  private:
-  static void* ThreadMain(void* watch) noexcept;
+  static void Body(void* self) noexcept;
   void Run() noexcept;
   void WatchEvents() noexcept;
   void CloseAll() noexcept;
 
   // Owned by the watch thread while it runs.
   Display* display_ = nullptr;
-  int wake_fd_ = -1;
   int xi_opcode_ = 0;
   InputHandler on_input_ = nullptr;
   // Set when Xlib reports the connection lost; the thread then ends by itself.
   std::atomic<bool> connection_lost_{false};
-  pthread_t thread_{};
-  bool thread_started_ = false;
-  pid_t owner_pid_ = 0;
+  WatchThread thread_;
 };
 
 }  // namespace idlemon

@@ -37,20 +37,20 @@ bool WatchThread::forked() const noexcept {
   return started_ && getpid() != owner_pid_;
 }
 
-void WatchThread::Stop() noexcept {
-  if (!started_) return;
+bool WatchThread::Stop() noexcept {
+  if (!started_) return true;
   if (forked()) {
     // The descriptor is a copy of the parent's: writing to it would end the parent's watch.
     started_ = false;
     close(wake_fd_);
     wake_fd_ = -1;
-    return;
+    return true;
   }
   started_ = false;
   if (pthread_equal(thread_, pthread_self())) {
     // Only reachable if the process ends from within the watch thread.
     pthread_detach(thread_);
-    return;
+    return false;
   }
   const uint64_t one = 1;
   while (write(wake_fd_, &one, sizeof one) < 0 && errno == EINTR) {
@@ -58,6 +58,7 @@ void WatchThread::Stop() noexcept {
   pthread_join(thread_, nullptr);
   close(wake_fd_);
   wake_fd_ = -1;
+  return true;
 }
 
 void* WatchThread::Main(void* self) noexcept {

@@ -22,8 +22,9 @@ class WatchThread {
   bool Start(Body body, void* context) noexcept;
 
   // Wakes the thread (wake_fd() becomes readable) and joins it. In a forked child, where
-  // the thread does not exist, it only forgets it. Nothing when not running.
-  void Stop() noexcept;
+  // the thread does not exist, it only forgets it. Nothing when not running. False only
+  // when called from the watch thread itself, which then goes on with what it uses.
+  bool Stop() noexcept;
 
   bool running() const noexcept { return started_; }
   // True in a forked child of the process that started the thread.

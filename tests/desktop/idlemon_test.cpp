@@ -260,8 +260,10 @@ TEST_F(IdleMonitor, RemoveInAForkedChildLeavesTheParentsWatchRunning) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The child closes its copies of the X connection and the wake-up descriptor.
+    const int fds_before = CountSocketAndEventFds();
     REMOVEJRPROC();
-    _exit(0);
+    _exit(CountSocketAndEventFds() == fds_before - 2 ? 0 : 1);
   }
   int status = -1;
   const auto deadline = std::chrono::steady_clock::now() + 5s;

@@ -92,7 +92,9 @@ TEST_F(AgddispTest, RowsAreColouredByStatusAndOverdueTimesAreRed) {
                                  "@ 9:05\r\nno colon\r\nMNO:" + Sjis("会議") + "@15:30\r\n");
   Open([&] {
     EXPECT_EQ(board_.windowTitle(), "AGD");
-    EXPECT_TRUE(board_.BitBtn1->hasFocus());
+    // The control that has the focus once the window is active (activation itself comes later
+    // under load).
+    EXPECT_EQ(board_.focusWidget(), board_.BitBtn1);
     EXPECT_EQ(board_.Row(4), (BoardRow{"JKL", Sjis("食堂"), " 9:05"}));
     const QImage grid =
         board_.AgdGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
