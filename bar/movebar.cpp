@@ -102,8 +102,8 @@ QColor TForm2::WindowColor() const {
 
 void TForm2::ApplyLook(const BarLook& look) {
   look_ = look;
-  barFont_ = FontFromSpec(look.BarFont);
-  clockFont_ = FontFromSpec(look.ClockFont);
+  barFont_ = QFontOf(look.BarFont);
+  clockFont_ = QFontOf(look.ClockFont);
   panel1_->SetVisible(false);
   contentDirty_ = true;
 }
@@ -172,8 +172,8 @@ void TForm2::FormShow() {
   state_.RelayoutPending = true;
   SplitClockColor(state_, SettingFromColor(ColorFromSetting(look_.ClockPanelColor)));
   state_.MinuteText = CurrentTimeText();
-  barFont_ = FontFromSpec(look_.BarFont);
-  clockFont_ = FontFromSpec(look_.ClockFont);
+  barFont_ = QFontOf(look_.BarFont);
+  clockFont_ = QFontOf(look_.ClockFont);
   ComposeBarText();
 
   // Shrink to fit four fifths of the screen, one point at a time, with a floor.

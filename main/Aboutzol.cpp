@@ -32,7 +32,7 @@ TAboutBox::TAboutBox(QWidget* parent)
   ProgramIcon->setPixmap(LogoPixmap(48));
   ProgramIcon->setGeometry(20, 20, 48, 48);
 
-  const QFont productFont = FontFromSpec(FontSpec{"Arial", 0, 0, true, true}, 22);
+  const QFont productFont = QFontOf(FontSpec{"Arial", 0, 0, true, true}, 22);
   ProductName = PlainLabel(QStringLiteral("=ZOLT="), this);
   ProductName->setFont(productFont);
   ProductName->setGeometry(88, 16, 200, 30);

@@ -184,7 +184,7 @@ void TForm1::CreateControls() {
   Image2 = new QLabel(this);
   Image2->setPixmap(LogoPixmap(36));
   Image2->setGeometry(236, 6, 36, 36);
-  const QFont logoFont = FontFromSpec(FontSpec{"Arial", 0, 0, true, true}, 35);
+  const QFont logoFont = QFontOf(FontSpec{"Arial", 0, 0, true, true}, 35);
   const struct {
     QLabel** label;
     QPoint offset;
@@ -582,7 +582,7 @@ void TForm1::ApplyBarLook() {
     Image1->clear();
     MiniPanel1->SetColor(ColorFromSetting(settings.BarColor));
   }
-  const QFont font = FontFromSpec(settings.BarFont, kPreviewFontPixels);
+  const QFont font = QFontOf(settings.BarFont, kPreviewFontPixels);
   MiniPanel1->setFont(font);
   for (QLabel* label : {MiniTTL1, MiniTTL2, MiniTTL3}) {
     label->setFont(font);
@@ -596,7 +596,7 @@ void TForm1::ApplyBarLook() {
 
 void TForm1::ShowPreviewClock(const std::string& text) {
   MiniPanel2->SetColor(ColorFromSetting(settings.ClkColor));
-  const QFont font = FontFromSpec(settings.ClockFont, kPreviewClockFontPixels);
+  const QFont font = QFontOf(settings.ClockFont, kPreviewClockFontPixels);
   MiniPanel2->setFont(font);
   MiniPanel2->SetTextColor(ColorFromSetting(settings.ClockFont.color));
   ClkLabel1->setFont(font);

@@ -18,7 +18,7 @@ TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(UiText("戻席時刻設定"));
   TellTitleBarButtons(this);
-  setFont(FontFromSpec(FontSpec{"System", 0, 0, false, false}, 13));
+  setFont(QFontOf(FontSpec{"System", 0, 0, false, false}, 13));
   setFixedSize(232, 122);
 
   Bevel1 = new QFrame(this);

@@ -33,7 +33,7 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setFont(FontFromSpec(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, false, false}, 12));
+  Memo1->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, false, false}, 12));
 
   OKBtn = new QPushButton(QStringLiteral("OK"), this);
   OKBtn->setGeometry(115, 271, 77, 29);

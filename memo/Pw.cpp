@@ -89,7 +89,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1->setTabChangesFocus(true);
-  Memo1->setFont(FontFromSpec(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
+  Memo1->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
   // The wrap width follows the viewport; lay it out now so that the lines read back before
   // the first showing are the lines the memo will display
   // (the memo places its viewport on its own resize, and wraps on the viewport's).

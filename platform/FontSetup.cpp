@@ -59,17 +59,17 @@ QString InstalledFace(const QString& face) {
   return installed;
 }
 
-QFont FontFromSpec(const FontSpec& spec) {
+QFont QFontOf(const FontSpec& record) {
   QFont font;
-  if (!spec.face.empty()) font.setFamily(InstalledFace(QStringFromSjis(spec.face)));
-  font.setPointSize(spec.size > 0 ? spec.size : 1);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
+  if (!record.face.empty()) font.setFamily(InstalledFace(QStringFromSjis(record.face)));
+  font.setPointSize(record.size > 0 ? record.size : 1);
+  font.setBold(record.bold);
+  font.setItalic(record.italic);
   return font;
 }
 
-QFont FontFromSpec(const FontSpec& spec, int pixelSize) {
-  QFont font = FontFromSpec(spec);
+QFont QFontOf(const FontSpec& record, int pixelSize) {
+  QFont font = QFontOf(record);
   font.setPixelSize(pixelSize);
   return font;
 }

@@ -19,9 +19,9 @@ QString InstalledFace(const QString& face);
 
 // The font of a settings record at its size in points (at least 1), on its installed face;
 // an empty face keeps the default family.
-QFont FontFromSpec(const FontSpec& spec);
+QFont QFontOf(const FontSpec& record);
 // The same at a height in pixels in place of the record's points (the designed forms).
-QFont FontFromSpec(const FontSpec& spec, int pixelSize);
+QFont QFontOf(const FontSpec& record, int pixelSize);
 // The record of a font, with the given settings colour (a QFont has none).
 FontSpec FontSpecFromFont(const QFont& font, int32_t color);
 

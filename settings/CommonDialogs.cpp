@@ -53,7 +53,7 @@ bool FontDialog::Execute(QWidget* parent) {
   chooser->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
   chooser->setSizeGripEnabled(false);
   // A stored face that is not installed shows as the face that stands in for it.
-  chooser->setCurrentFont(FontFromSpec(Font));
+  chooser->setCurrentFont(QFontOf(Font));
   // What the chooser shows of the font: a face without a bold style shows regular.
   const QFont initial = chooser->currentFont();
 

@@ -21,7 +21,7 @@ namespace zolt {
 namespace {
 
 QFont FontOfPixels(const char* face, int pixels) {
-  return FontFromSpec(FontSpec{Sjis(face)}, pixels);
+  return QFontOf(FontSpec{Sjis(face)}, pixels);
 }
 
 // The Shift-JIS lines of a memo; Shift+Enter's line separator ends a line too.

@@ -40,7 +40,7 @@ TEST(FontSetup, SettingsFacesResolveToInstalledFonts) {
 // look for; an empty face keeps the default family; a record comes back from its font.
 TEST(FontSetup, SettingsRecordAndFontConvertBothWays) {
   const FontSpec mincho{Sjis("ＭＳ 明朝"), 28, 255, true, false};
-  const QFont font = FontFromSpec(mincho);
+  const QFont font = QFontOf(mincho);
   EXPECT_EQ(font.family(), InstalledFace(QString::fromUtf8("ＭＳ 明朝")));
   if (QFontDatabase::hasFamily(QStringLiteral("IPAMincho"))) {
     EXPECT_EQ(font.family().toStdString().rfind("IPAMincho", 0), 0u) << font.family().toStdString();
@@ -51,7 +51,7 @@ TEST(FontSetup, SettingsRecordAndFontConvertBothWays) {
   EXPECT_EQ(FontSpecFromFont(font, 255),
             (FontSpec{SjisFromQString(font.family()), 28, 255, true, false}));
 
-  const QFont plain = FontFromSpec(FontSpec{"", 0, 0, false, true});
+  const QFont plain = QFontOf(FontSpec{"", 0, 0, false, true});
   EXPECT_EQ(plain.family(), QFont().family());
   EXPECT_EQ(plain.pointSize(), 1);  // a size below one point is one point
   EXPECT_TRUE(plain.italic());
