@@ -626,7 +626,8 @@ void TForm1::RunWithTimerPaused(const std::function<void()>& window) {
 }
 
 void TForm1::Setup1Click() {
-  if (services_.runSettingsDialog) services_.runSettingsDialog(SettingsPage);
+  if (!services_.runSettingsDialog) return;
+  RunWithTimerPaused([this] { services_.runSettingsDialog(SettingsPage); });
 }
 void TForm1::LAN1Click() {
   if (services_.runLanDialog) {

@@ -8,10 +8,10 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QToolButton>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include "bar/Picload.h"
 #include "bar/movebar.h"
@@ -78,13 +78,6 @@ SettingsDialogServices SettingsServicesOf(TForm1& window,
     }
     return values;
   };
-  services.setTimer = [&window](bool running) {
-    if (running) {
-      window.Timer1->start();
-    } else {
-      window.Timer1->stop();
-    }
-  };
   services.setPhrases = [&window](const PhraseLists& lists, const BoxSelection& selection) {
     window.SetPhraseLists(lists, selection);
   };
@@ -141,7 +134,6 @@ TTabbedNotebookDlg& ProgramWindows::SettingsDialog() {
   if (!settingsDialog_)
     settingsDialog_ = std::make_unique<TTabbedNotebookDlg>(
         SettingsServicesOf(MainWindow(), [this]() -> TBtnRightDlg& { return PatternChooser(); }));
-  ;
   return *settingsDialog_;
 }
 
@@ -159,13 +151,7 @@ TTabbedNotebookDlg1& ProgramWindows::LanDialog() {
   if (!lanDialog_) {
     LanDialogServices services;
     services.settings = [this]() -> Settings& { return MainWindow().settings; };
-    services.destinations = [this] {
-      std::vector<std::string> items;
-      for (int i = 0; i < MainWindow().OrbekBox1->count(); ++i) {
-        items.push_back(SjisFromQString(MainWindow().OrbekBox1->itemText(i)));
-      }
-      return items;
-    };
+    services.destinations = [this] { return MainWindow().CurrentPhraseLists().Orbek; };
     services.enableAgdButton = [this](bool enabled) { MainWindow().AGD1->setEnabled(enabled); };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       return ReturnTime().AskReturnTime(hour, minute) == QDialog::Accepted;

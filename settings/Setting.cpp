@@ -105,14 +105,11 @@ void TTabbedNotebookDlg::FormCreate() {
 }
 
 void TTabbedNotebookDlg::RunSettingsDialog(int16_t& page) {
-  services_.setTimer(false);
-  // The focus goes back to START and the timer runs again also when the save fails.
+  // The focus goes back to START also when the save fails (the main window pauses its timer
+  // around the dialog).
   struct Restore {
     SettingsDialogServices& services;
-    ~Restore() {
-      services.focusStart();
-      services.setTimer(true);
-    }
+    ~Restore() { services.focusStart(); }
   } restore{services_};
   const MainWindowValues before = services_.values();
   FillSettingsDialog(before, page);

@@ -24,8 +24,6 @@ struct MainWindowValues {
 
 struct SettingsDialogServices {
   std::function<MainWindowValues()> values;
-  // The main window's Timer1, stopped while the dialog is open.
-  std::function<void(bool running)> setTimer;
   // The items and selected items of the three boxes, and SaverPhrases.
   std::function<void(const PhraseLists& phrases, const BoxSelection& selection)> setPhrases;
   std::function<void(const Settings& settings)> setSettings;
