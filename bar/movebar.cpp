@@ -510,7 +510,7 @@ void TForm2::ApplyReadBack(const std::string& status) {
   LayoutClock();
   SizeBar(true);
   state_.RelayoutPending = true;
-  if (params_->DspMode == 1 && state_.MinuteText == GetClockText()) state_.ReturnReached = true;
+  if (params_->DspMode == 1 && ReturnTimeHasCome(Now(), *params_)) state_.ReturnReached = true;
   FlushBar();
 }
 

@@ -255,6 +255,30 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
   });
 }
 
+// A return time read back from the presence file that is the current minute turns the digits
+// red at once, on a 12-hour clock too.
+TEST_F(BarForm, ReturnTimeReadBackAtItsMinuteIsReached) {
+  const RegionalSettings saved = Regional();
+  RegionalSettings regional;
+  regional.iTime = 0;
+  SetRegionalForTest(regional);
+  test::TempDir dir;
+  const std::string file = dir / "FOLLOWME.DAT";
+  std::ofstream(file) << "me:" << Sjis("食堂") << "\r\n";
+  params_.Operate = true;
+  params_.FollowMeFile = file;
+  params_.HandleName = "me";
+  now_ = At(2026, 12, 20, 15, 30);
+  WhileShown([&] {
+    std::ofstream(file, std::ios::trunc) << "me:" << Sjis("会議室@15:31") << "\r\n";
+    now_.minute = 31;
+    TickToMove();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return params_.DestText == Sjis("会議室"); }));
+    EXPECT_TRUE(form_.State().ReturnReached);
+  });
+  SetRegionalForTest(saved);
+}
+
 TEST_F(BarForm, LongTextShrinksTheFontUntilItFits) {
   params_.DestText = "$" + std::string(254, 'W');
   WhileShown([&] {
