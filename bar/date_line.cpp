@@ -60,16 +60,6 @@ constexpr bool RowsCoverTheYears() {
 }
 static_assert(RowsCoverTheYears());
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && IsLeapYear(year)) return 29;
-  return kDays[month - 1];
-}
-
 // 0 Sunday .. 6 Saturday, for the proleptic Gregorian calendar.
 int WeekdayOf(int year, int month, int day) {
   const int64_t days = DaysFromCivil(year, month, day);  // 1970-01-01 was a Thursday

@@ -325,10 +325,7 @@ std::vector<Month> MonthsAround(int year) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  const int nextYear = month == 12 ? year + 1 : year;
-  const int nextMonth = month == 12 ? 1 : month + 1;
-  return day <= DaysFromCivil(nextYear, nextMonth, 1) - DaysFromCivil(year, month, 1);
+  return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 // Months of a year, worked out once.

@@ -227,7 +227,13 @@ std::string MachineToken() {
     if (machine.empty() && !override) machine = FirstWordOf("/var/lib/dbus/machine-id");
     // The boot id sets apart cloned machines that kept the image's machine id.
     const std::string boot = FirstWordOf("/proc/sys/kernel/random/boot_id");
-    token = machine.empty() && boot.empty() ? std::string() : machine + "/" + boot;
+    // A pid only means something inside its own pid namespace: a container or sandbox that
+    // shares the machine and boot ids has its own.
+    struct stat ns;
+    const std::string pidSpace = stat("/proc/self/ns/pid", &ns) == 0
+                                     ? std::to_string(static_cast<unsigned long long>(ns.st_ino))
+                                     : "-";
+    token = machine.empty() && boot.empty() ? std::string() : machine + "/" + boot + "/" + pidSpace;
     cachedFor = source;
   }
   return token;

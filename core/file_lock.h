@@ -49,8 +49,8 @@ class FileLock {
 std::string LockPathFor(const std::string& path);
 
 // What names this machine in a lock file: a token made of the machine id (/etc/machine-id,
-// or the file named by ZOLT_MACHINE_ID_FILE) and the boot id. Empty when neither can be read:
-// then no lock is judged by its process, only by its age.
+// or the file named by ZOLT_MACHINE_ID_FILE), the boot id and the pid namespace. Empty when
+// neither id can be read: then no lock is judged by its process, only by its age.
 std::string MachineToken();
 
 }  // namespace zolt

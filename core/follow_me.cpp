@@ -16,8 +16,7 @@ constexpr std::size_t kMaxPresenceFileBytes = 16u * 1024 * 1024;
 
 // The whole file, or false when it cannot be read or is too large to be a presence file.
 bool ReadPresenceBytes(const std::string& path, std::string& bytes) {
-  return ReadWholeFile(path, bytes, kMaxPresenceFileBytes + 1) &&
-         bytes.size() <= kMaxPresenceFileBytes;
+  return ReadFileUpTo(path, bytes, kMaxPresenceFileBytes) == FileRead::Whole;
 }
 
 // Every writer ends the text with a line end. A read that stops short of it was cut off (by

@@ -100,7 +100,7 @@ void MutterIdleWatch::Stop() noexcept {
     follower_.reset();
     return;
   }
-  thread_.Stop();
+  if (!thread_.Stop()) return;  // stopped from within the watch thread, which goes on
   CloseAll();
 }
 

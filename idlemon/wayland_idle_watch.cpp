@@ -117,7 +117,7 @@ void WaylandIdleWatch::Stop() noexcept {
     follower_.reset();
     return;
   }
-  thread_.Stop();
+  if (!thread_.Stop()) return;  // stopped from within the watch thread, which goes on
   CloseAll();
 }
 

@@ -75,6 +75,12 @@ std::time_t EpochFromLocal(const LocalDateTime& local) {
   return std::mktime(&tm);
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
   // Counted in 400-year eras that start on 1 March, so the leap day ends a year.
   year -= month <= 2;

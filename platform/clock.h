@@ -31,6 +31,8 @@ std::time_t EpochFromLocal(const LocalDateTime& local);
 
 // Days since 1970-01-01 of a date of the proleptic Gregorian calendar (negative before it).
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day);
+// Days of a month (1..12) of the proleptic Gregorian calendar.
+int DaysInMonth(int year, int month);
 
 // Tests: a clock that returns the given time; an empty function restores the real clock.
 void SetClockForTest(std::function<LocalDateTime()> now);

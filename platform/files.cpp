@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 #include "platform/sjis.h"
@@ -144,6 +145,14 @@ std::string TemporaryPrefix(const std::string& base) {
 // Removes our own temporary files for base in dir (by name, owner and age) that a save killed
 // midway left behind; a save running now elsewhere keeps its young one.
 void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
+  // Once per file and process: a killed save is a save of an earlier run, and a directory scan
+  // at every save would list a shared directory under its lock at every presence update.
+  static std::mutex sweptMutex;
+  static std::set<std::string> swept;
+  {
+    std::lock_guard lock(sweptMutex);
+    if (!swept.insert(dir + "/" + base).second) return;
+  }
   const std::string prefix = TemporaryPrefix(base);
   DIR* d = opendir(dir.c_str());
   if (!d) return;

@@ -44,7 +44,8 @@ bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 bool CreateDirectoryAt(const std::string& path);
 
-// The most a text file of the system is read to (ZOLT.DAT, memo and presence files).
+// The most a text file is read to unless its reader says otherwise (ZOLT.DAT); the presence
+// file has a limit of its own, and the memo viewer shows a memo file whole.
 constexpr std::size_t kMaxTextFileBytes = 64u * 1024 * 1024;
 
 // The whole file, up to maxBytes; false when it cannot be opened or read.
