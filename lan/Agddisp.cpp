@@ -177,6 +177,7 @@ void TForm3::ShowBoard(const std::string& followMeFile) {
   BitBtn1->setFocus();
   exec();
   AGDTimer1->stop();
+  readPoll_->stop();  // a read still out is collected, or dropped, by the next showing
 }
 
 void TForm3::SetLamp(const QColor& color) {
@@ -191,6 +192,7 @@ void TForm3::RefreshBoard() {
   if (!read_.Pending()) {
     std::function<std::optional<TextLines>(const std::string&)> read = services_.readPresence;
     if (!read) read = ReadPresenceLinesNow;
+    readFile_ = BoardFile;
     read_.Start([read, path = BoardFile] { return read(path); });
   }
   if (read_.WaitFor(kQuickReadMs)) {
@@ -203,8 +205,9 @@ void TForm3::RefreshBoard() {
 bool TForm3::CollectRead() {
   std::optional<std::optional<TextLines>> read = read_.Take();
   if (!read) return false;
-  // A failed read keeps the lines of the last one, without a word.
-  if (*read) {
+  // A failed read keeps the lines of the last one, without a word; so does a read of the file
+  // the board showed before it was opened on another one.
+  if (*read && readFile_ == BoardFile) {
     BoardLines = std::move(**read);
     FillBoard();
   }

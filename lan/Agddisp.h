@@ -77,6 +77,7 @@ class TForm3 : public QDialog {
   std::array<BoardRow, kDataRows + 1> rows_;
   QColor lampColor_;
   BackgroundCall<std::optional<TextLines>> read_;
+  std::string readFile_;  // the file the pending read is of
   QTimer* readPoll_;
 };
 

@@ -197,6 +197,47 @@ TEST_F(AgddispTest, AShareThatDoesNotAnswerLeavesTheBoardOnItsLastLinesWithTheLa
   board.ShowBoard("FOLLOWME.DAT");
 }
 
+// A read still out when the board closes does not fill the board when it is opened again on
+// another file.
+TEST_F(AgddispTest, AReadOfTheFileShownBeforeDoesNotFillTheBoardOfAnother) {
+  std::atomic<bool> hung{false};
+  std::atomic<int> readsOfA{0};
+  BoardServices services = Services();
+  services.readPresence = [&](const std::string& path) {
+    if (path != "B.DAT") {
+      const int n = ++readsOfA;
+      while (hung) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return std::optional<TextLines>(TextLines{"a" + std::to_string(n) + ":1"});
+    }
+    return std::optional<TextLines>(TextLines{"b:2"});
+  };
+  TForm3 board(services);
+  test::WhenShown(&board, [&] {
+    hung = true;
+    board.AGDTimer1->stop();
+    board.AGDTimer1->setInterval(TForm3::kDarkMs);
+    board.AGDTimer1Timer();  // a re-read of A.DAT that hangs
+    EXPECT_TRUE(board.ReadPending());
+    board.BitBtn1->click();
+  });
+  board.ShowBoard("A.DAT");
+  test::WhenShown(&board, [&] {
+    board.AGDTimer1->stop();
+    hung = false;
+    QTest::qWait(200);
+    EXPECT_NE(board.Row(1).handle, "a2");  // the hung read of A.DAT, come back late
+    board.AGDTimer1->setInterval(TForm3::kDarkMs);
+    board.AGDTimer1Timer();  // collects what is left of A.DAT, then reads B.DAT
+    QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
+    board.AGDTimer1->setInterval(TForm3::kDarkMs);
+    board.AGDTimer1Timer();
+    QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
+    EXPECT_EQ(board.Row(1).handle, "b");
+    board.BitBtn1->click();
+  });
+  board.ShowBoard("B.DAT");
+}
+
 TEST_F(AgddispTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndLamp) {
   position_ = {100, 50, 327};
   auto board = std::make_unique<TForm3>(Services());
