@@ -14,6 +14,8 @@ packages=(
   dbus-daemon python3-dbus python3-gi sway xwayland wtype
   desktop-file-utils appstream lintian dpkg-dev file man-db
   openssh-server openssh-client sshfs fuse3 util-linux procps
+  mutter gnome-session-bin gnome-settings-daemon kwin-wayland libcap2-bin
+  ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
 )
 
 missing=()
@@ -26,4 +28,4 @@ sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=900 "${missing[@]}"
