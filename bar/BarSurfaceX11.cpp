@@ -1,5 +1,6 @@
 #include "bar/BarSurfaceX11.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -143,6 +144,45 @@ std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent) {
   Display* display = SharedXDisplay();
   if (!display || !parent || !IsTrueColor24(display)) return nullptr;
   return std::make_unique<X11BarSurface>(display, Window(parent));
+}
+
+bool WindowManagerSpansMonitors() {
+  Display* display = SharedXDisplay();
+  if (!display) return false;
+  const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+  const Atom spanning = XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                         &type, &format, &count, &left, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == spanning;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right) {
+  Display* display = SharedXDisplay();
+  if (!display || !window) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = Window(window);
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = top;
+  event.xclient.data.l[1] = bottom;
+  event.xclient.data.l[2] = left;
+  event.xclient.data.l[3] = right;
+  event.xclient.data.l[4] = 1;  // a normal application
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display);
 }
 
 }  // namespace zolt

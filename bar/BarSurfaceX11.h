@@ -12,4 +12,11 @@ namespace zolt {
 // Null when there is no X connection.
 std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent);
 
+// Whether the window manager lets a full-screen window span several monitors
+// (_NET_WM_FULLSCREEN_MONITORS in _NET_SUPPORTED); false without an X connection.
+bool WindowManagerSpansMonitors();
+// Asks the window manager to make the full-screen window cover the monitors from the one
+// named as top edge to those named as bottom, left and right edges (Xinerama indices).
+void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right);
+
 }  // namespace zolt

@@ -1,5 +1,7 @@
 #include "bar/bar_motion.h"
 
+#include <algorithm>
+
 #include "core/follow_me.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
@@ -80,6 +82,24 @@ bool AdvanceMove(BarState& state, int16_t speed, int areaWidth, int areaHeight, 
   MoveAxis(state.BarX, state.StepX, areaWidth, panelWidth);
   MoveAxis(state.BarY, state.StepY, areaHeight, panelHeight);
   return true;
+}
+
+namespace {
+
+bool KeepAxisInside(int16_t& position, int areaSize, int panelSize) {
+  const int inside = std::max(0, std::min(int(position), areaSize - panelSize));
+  if (inside == position) return false;
+  position = int16_t(inside);
+  return true;
+}
+
+}  // namespace
+
+bool KeepBarInside(BarState& state, int areaWidth, int areaHeight, int panelWidth,
+                   int panelHeight) {
+  const bool x = KeepAxisInside(state.BarX, areaWidth, panelWidth);
+  const bool y = KeepAxisInside(state.BarY, areaHeight, panelHeight);
+  return x || y;
 }
 
 bool MaybeStartStar(BarState& state, int windowWidth, int windowHeight) {

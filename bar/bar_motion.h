@@ -72,6 +72,11 @@ Rgb AdvanceColon(BarState& state);
 bool AdvanceMove(BarState& state, int16_t speed, int areaWidth, int areaHeight, int panelWidth,
                  int panelHeight);
 
+// Puts the bar back inside an area that has shrunk under it (the window manager granted the
+// bar window less than it asked for, or took some back): each edge is kept 0 or more and
+// the far edge inside the area, as far as the panel fits. Returns whether the bar moved.
+bool KeepBarInside(BarState& state, int areaWidth, int areaHeight, int panelWidth, int panelHeight);
+
 // A new star with one chance in three, when none is flying: it enters from the right edge
 // (upper half) or from the top edge (right half). Returns whether one started.
 bool MaybeStartStar(BarState& state, int windowWidth, int windowHeight);

@@ -12,6 +12,7 @@
 
 #include "bar/BarPanel.h"
 #include "bar/BarRenderer.h"
+#include "bar/BarSurfaceX11.h"
 #include "bar/date_line.h"
 #include "core/follow_me.h"
 #include "core/time_text.h"
@@ -47,6 +48,27 @@ bool IsCharacterKey(const QKeyEvent* event) {
 
 QColor ColorOfRgb(const Rgb& rgb) {
   return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// The Xinerama indices (Qt lists the screens in that order) of the monitors at the top,
+// bottom, left and right edges of the desktop.
+struct EdgeMonitors {
+  int top = 0;
+  int bottom = 0;
+  int left = 0;
+  int right = 0;
+};
+EdgeMonitors FindEdgeMonitors() {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  EdgeMonitors edges;
+  for (int i = 0; i < screens.size(); ++i) {
+    const QRect g = screens[i]->geometry();
+    if (g.top() < screens[edges.top]->geometry().top()) edges.top = i;
+    if (g.bottom() > screens[edges.bottom]->geometry().bottom()) edges.bottom = i;
+    if (g.left() < screens[edges.left]->geometry().left()) edges.left = i;
+    if (g.right() > screens[edges.right]->geometry().right()) edges.right = i;
+  }
+  return edges;
 }
 
 int Today() {
@@ -116,9 +138,12 @@ int TForm2::ScreenHeight() const {
 }
 
 QRect TForm2::TravelArea() const {
+  // The part of the primary monitor that the window really has, whatever the window
+  // manager granted: the bar never travels off the screen or under a panel.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect primary = screen ? screen->geometry() : QRect(QPoint(0, 0), size());
-  return primary.translated(-WholeDesktop().topLeft());
+  const QRect inside = primary.translated(-geometry().topLeft()).intersected(rect());
+  return inside.isEmpty() ? rect() : inside;
 }
 
 QRect TForm2::Panel1Geometry() const {
@@ -139,7 +164,18 @@ void TForm2::ShowModal(AbsenceParams& params) {
   }
   backdrop_ = panel1_->SetBackdrop(rect(), WindowColor());
   FormShow();
+  // The window manager's full-screen state, above panels on every monitor: a size request
+  // alone is maximised into the work area by mutter and KWin. A window manager that cannot
+  // span monitors gets the size request on a desktop of several.
+  const bool several = QGuiApplication::screens().size() > 1;
+  const bool fullScreen = !several || WindowManagerSpansMonitors();
+  setWindowState(fullScreen ? windowState() | Qt::WindowFullScreen
+                            : windowState() & ~Qt::WindowFullScreen);
   show();
+  if (fullScreen && several) {
+    const EdgeMonitors edges = FindEdgeMonitors();
+    SpanFullScreenMonitors(winId(), edges.top, edges.bottom, edges.left, edges.right);
+  }
   raise();
   activateWindow();
   Button1->setFocus();
@@ -154,6 +190,17 @@ void TForm2::ShowModal(AbsenceParams& params) {
   }
   ResumeScreenSaver();
   params_ = &noParams_;  // the caller's record is not ours beyond this absence
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!isVisible()) return;
+  // The window manager gave the window another size (the full-screen state came after the
+  // window was mapped, or a panel took its place): the backdrop and the bar follow.
+  if (backdrop_) panel1_->SetBackdrop(rect(), WindowColor());
+  if (KeepBarInside(state_, ScreenWidth(), ScreenHeight(), layout_.width, layout_.height)) {
+    MovePanel1();
+  }
 }
 
 void TForm2::SetTopmost(bool topmost) {

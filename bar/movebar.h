@@ -58,7 +58,7 @@ class TForm2 : public QWidget {
 
   // The bar as it looks now (cached content with the colon), in Panel1's size.
   QImage BarPicture();
-  // Where Panel1 stands in the window, and the primary monitor's area in the window.
+  // Where Panel1 stands in the window, and the part of the primary monitor the window has.
   QRect Panel1Geometry() const;
   QRect TravelArea() const;
   const BarLayout& Layout() const { return layout_; }
@@ -80,6 +80,7 @@ class TForm2 : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 
@@ -60,8 +61,7 @@ bool MutterIdleWatch::Start(IdleFollower::Counter counter) noexcept {
   dbus_bus_add_match(connection_, kMatch, &error);
   const bool matched = !dbus_error_is_set(&error);
   dbus_error_free(&error);
-  if (matched) idle_watch_ = AddWatch(false);
-  if (idle_watch_ != 0) active_watch_ = AddWatch(true);
+  if (matched) active_watch_ = AddActiveWatch();
   int fd = -1;
   if (active_watch_ == 0 || !dbus_connection_get_unix_fd(connection_, &fd)) {
     CloseAll();
@@ -76,16 +76,23 @@ bool MutterIdleWatch::Start(IdleFollower::Counter counter) noexcept {
   return true;
 }
 
-uint32_t MutterIdleWatch::AddWatch(bool user_active) noexcept {
-  const dbus_uint64_t interval = kTimeout.count();
-  DBusMessage* reply = user_active ? Call(connection_, "AddUserActiveWatch", DBUS_TYPE_INVALID)
-                                   : Call(connection_, "AddIdleWatch", DBUS_TYPE_UINT64, &interval,
-                                          DBUS_TYPE_INVALID);
+uint32_t MutterIdleWatch::AddActiveWatch() noexcept {
+  DBusMessage* reply = Call(connection_, "AddUserActiveWatch", DBUS_TYPE_INVALID);
   if (!reply) return 0;
   dbus_uint32_t id = 0;
   if (!dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) id = 0;
   dbus_message_unref(reply);
   return id;
+}
+
+std::optional<uint64_t> MutterIdleWatch::IdleTime() noexcept {
+  DBusMessage* reply = Call(connection_, "GetIdletime", DBUS_TYPE_INVALID);
+  if (!reply) return std::nullopt;
+  dbus_uint64_t ms = 0;
+  const bool read = dbus_message_get_args(reply, nullptr, DBUS_TYPE_UINT64, &ms, DBUS_TYPE_INVALID);
+  dbus_message_unref(reply);
+  if (!read) return std::nullopt;
+  return ms;
 }
 
 void MutterIdleWatch::Stop() noexcept {
@@ -96,7 +103,8 @@ void MutterIdleWatch::Stop() noexcept {
     if (dbus_connection_get_unix_fd(connection_, &fd)) close(fd);
     thread_.Stop();
     connection_ = nullptr;
-    idle_watch_ = active_watch_ = 0;
+    active_watch_ = 0;
+    next_check_.reset();
     follower_.reset();
     return;
   }
@@ -108,8 +116,8 @@ void MutterIdleWatch::CloseAll() noexcept {
   if (connection_) {
     // The monitor also drops the watches of a connection that goes away; removing them
     // here keeps a shared connection's monitor tidy as well.
-    for (dbus_uint32_t id : {idle_watch_, active_watch_}) {
-      if (id == 0) continue;
+    dbus_uint32_t id = active_watch_;
+    if (id != 0) {
       if (DBusMessage* reply =
               Call(connection_, "RemoveWatch", DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) {
         dbus_message_unref(reply);
@@ -119,7 +127,8 @@ void MutterIdleWatch::CloseAll() noexcept {
     dbus_connection_unref(connection_);
   }
   connection_ = nullptr;
-  idle_watch_ = active_watch_ = 0;
+  active_watch_ = 0;
+  next_check_.reset();
   follower_.reset();
 }
 
@@ -128,13 +137,45 @@ void MutterIdleWatch::Handle(DBusMessage* message) noexcept {
   if (!dbus_message_is_signal(message, kInterface, "WatchFired")) return;
   dbus_uint32_t id = 0;
   if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) return;
-  if (id != 0 && id == active_watch_) {
-    active_watch_ = 0;  // a user-active watch fires once
-    follower_->Resumed(Now());
-  } else if (id != 0 && id == idle_watch_) {
-    follower_->Idled(Now());
-    if (active_watch_ == 0) active_watch_ = AddWatch(true);
+  if (id == 0 || id != active_watch_) return;
+  active_watch_ = 0;  // a user-active watch fires once
+  const IdleFollower::Time now = Now();
+  follower_->Resumed(now);
+  next_check_ = now + kTimeout;
+}
+
+void MutterIdleWatch::CheckIdle(IdleFollower::Time now) noexcept {
+  if (!next_check_ || now < *next_check_) return;
+  const std::optional<uint64_t> idle = IdleTime();
+  if (!idle) {
+    // The monitor did not answer: ask again a second later rather than stop following.
+    next_check_ = Now() + kTimeout;
+    return;
   }
+  const IdleFollower::Ms idle_ms(static_cast<int64_t>(*idle));
+  if (idle_ms < kTimeout) {
+    next_check_ = Now() + (kTimeout - idle_ms);
+    return;
+  }
+  next_check_.reset();
+  follower_->Idled(Now());
+  if (active_watch_ == 0) active_watch_ = AddActiveWatch();
+  // Input between the ask and the watch would wait for the next one: asked once more.
+  const std::optional<uint64_t> again = IdleTime();
+  if (again && *again < *idle) {
+    follower_->Resumed(Now());
+    next_check_ = Now() + (kTimeout - IdleFollower::Ms(static_cast<int64_t>(*again)));
+  }
+}
+
+int MutterIdleWatch::Due(IdleFollower::Time now) noexcept {
+  const int reload = follower_->Tick(now);
+  if (!next_check_) return reload;
+  const int check =
+      *next_check_ <= now
+          ? 0
+          : static_cast<int>(std::chrono::ceil<IdleFollower::Ms>(*next_check_ - now).count());
+  return reload < 0 ? check : std::min(reload, check);
 }
 
 void MutterIdleWatch::Body(void* self) noexcept {
@@ -145,6 +186,8 @@ void MutterIdleWatch::Run() noexcept {
   int fd = -1;
   dbus_connection_get_unix_fd(connection_, &fd);
   for (;;) {
+    // First the ask, whose call may queue messages; then whatever is queued.
+    CheckIdle(Now());
     while (DBusMessage* message = dbus_connection_pop_message(connection_)) {
       Handle(message);
       dbus_message_unref(message);
@@ -152,7 +195,7 @@ void MutterIdleWatch::Run() noexcept {
     if (!dbus_connection_get_is_connected(connection_)) return;
     dbus_connection_flush(connection_);
     pollfd fds[2] = {{fd, POLLIN, 0}, {thread_.wake_fd(), POLLIN, 0}};
-    const int waited = poll(fds, 2, follower_->Tick(Now()));
+    const int waited = poll(fds, 2, Due(Now()));
     if (waited < 0 && errno != EINTR) return;
     if (waited > 0 && fds[1].revents != 0) return;
     // Reads what has come and queues it; false once the bus is gone.

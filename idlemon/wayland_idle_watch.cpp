@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,18 +21,21 @@ constexpr IdleFollower::Ms kTimeout{1000};
 struct Bound {
   wl_seat* seat = nullptr;
   ext_idle_notifier_v1* notifier = nullptr;
+  uint32_t notifier_version = 0;
   org_kde_kwin_idle* kde_idle = nullptr;
 };
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t /*version*/) {
+              uint32_t version) {
   auto* bound = static_cast<Bound*>(data);
-  // The first seat is the user's; every protocol here is used at version 1.
+  // The first seat is the user's. The notifier is used at version 2 where offered (input
+  // idle notifications); everything else at version 1.
   if (!bound->seat && std::strcmp(interface, wl_seat_interface.name) == 0) {
     bound->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   } else if (!bound->notifier && std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) {
+    bound->notifier_version = std::min<uint32_t>(version, 2);
     bound->notifier = static_cast<ext_idle_notifier_v1*>(
-        wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+        wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, bound->notifier_version));
   } else if (!bound->kde_idle && std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) {
     bound->kde_idle = static_cast<org_kde_kwin_idle*>(
         wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
@@ -88,7 +92,12 @@ bool WaylandIdleWatch::Start(IdleFollower::Counter counter) noexcept {
   follower_.emplace(kTimeout, false, Now(), counter);
   const auto timeout_ms = static_cast<uint32_t>(kTimeout.count());
   if (notifier_) {
-    notification_ = ext_idle_notifier_v1_get_idle_notification(notifier_, timeout_ms, seat_);
+    // An input idle notification follows the user's input whatever inhibits idling (a
+    // screen-saver hold, ours among them); the plain one stops while an inhibitor is held.
+    notification_ =
+        bound.notifier_version >= EXT_IDLE_NOTIFIER_V1_GET_INPUT_IDLE_NOTIFICATION_SINCE_VERSION
+            ? ext_idle_notifier_v1_get_input_idle_notification(notifier_, timeout_ms, seat_)
+            : ext_idle_notifier_v1_get_idle_notification(notifier_, timeout_ms, seat_);
     ext_idle_notification_v1_add_listener(notification_, &ext_listener, this);
   } else {
     kde_timeout_ = org_kde_kwin_idle_get_idle_timeout(kde_idle_, seat_, timeout_ms);

@@ -1,5 +1,6 @@
 // Follows the idle notification of a Wayland compositor: ext-idle-notify-v1 where the
-// compositor offers it, else org_kde_kwin_idle (KWin, sway up to 1.7). A compositor hands
+// compositor offers it (its input idle notification from version 2 on, which inhibitors do
+// not stop), else org_kde_kwin_idle (KWin, sway up to 1.7). A compositor hands
 // input to no other client, so this is how a Wayland session tells that the user is there.
 #ifndef IDLEMON_WAYLAND_IDLE_WATCH_H
 #define IDLEMON_WAYLAND_IDLE_WATCH_H

@@ -1,0 +1,52 @@
+// A desktop's top panel as GNOME Shell's and Plasma's are to the window manager: a dock
+// window across the top of the screen, in a colour of its own, holding a strut
+// (_NET_WM_STRUT_PARTIAL), so that the work area starts below it. Used by
+// scripts/test-desktops.sh.
+//
+//   dock_panel HEIGHT
+//
+// Prints "mapped 0x<window id>" once the panel is on the screen and stays until it is ended.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::atoi(argv[1]) <= 0) {
+    std::fprintf(stderr, "usage: dock_panel HEIGHT\n");
+    return 2;
+  }
+  const long height = std::atoi(argv[1]);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "dock_panel: no X display\n");
+    return 1;
+  }
+  const int screen = DefaultScreen(display);
+  const long width = DisplayWidth(display, screen);
+  const unsigned long red = 0xFF0000;  // a TrueColor screen's pure red
+  const Window panel = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                           unsigned(width), unsigned(height), 0, red, red);
+  const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(display, panel, type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&dock), 1);
+  // left, right, top, bottom, then the start and end of each: the top edge, full width.
+  const long strut[12] = {0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
+  XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL,
+                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 12);
+  XChangeProperty(display, panel, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
+  XStoreName(display, panel, "dock_panel");
+  XSelectInput(display, panel, StructureNotifyMask);
+  XMapWindow(display, panel);
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify) {
+      std::printf("mapped 0x%lx\n", panel);
+      std::fflush(stdout);
+    }
+  }
+}
