@@ -89,6 +89,33 @@ TEST(BarMotion, ABarGrownPastTheEdgeHeadsBackIn) {
   EXPECT_EQ(state.StepX, -1);
 }
 
+TEST(BarMotion, AnAreaThatShrinksUnderTheBarPutsItBackInside) {
+  // The window was granted 1280 x 688 of the 1280 x 720 it asked for (a panel's strut).
+  struct Case {
+    int16_t x, y;
+    int areaWidth, areaHeight;
+    bool moved;
+    int16_t keptX, keptY;
+  };
+  const Case cases[] = {
+      {100, 650, 1280, 688, true, 100, 608},    // past the bottom edge: up to the edge
+      {1250, 700, 1280, 688, true, 1200, 608},  // past two edges
+      {100, 608, 1280, 688, false, 100, 608},   // touching the edge is inside
+      {-3, 10, 1280, 688, true, 0, 10},         // before the left edge
+      {40, 30, 60, 70, true, 0, 0},             // an area smaller than the panel
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.x << "," << c.y << " in " << c.areaWidth << "x" << c.areaHeight);
+    BarState state;
+    state.BarX = c.x;
+    state.BarY = c.y;
+    EXPECT_EQ(KeepBarInside(state, c.areaWidth, c.areaHeight, 80, 80), c.moved);
+    EXPECT_EQ(state.BarX, c.keptX);
+    EXPECT_EQ(state.BarY, c.keptY);
+  }
+}
+
 TEST(BarMotion, ColonIsClockColourAtCycleEndsAndRedInTheMiddle) {
   BarState state;
   SplitClockColor(state, PackRgb(10, 20, 200));

@@ -1,0 +1,399 @@
+#!/usr/bin/env bash
+# The tests on the real desktops of Debian's GNOME and KDE, run side by side:
+#   gnome  mutter as a headless Wayland compositor with XWayland, an empty gnome-session on
+#          private session and system buses, and gsd-screensaver-proxy, which turns the
+#          program's org.freedesktop.ScreenSaver hold into a session idle inhibition; keys
+#          through mutter's RemoteDesktop interface (tests/support/desktop_session_input.py);
+#   kde    kwin_wayland --virtual with XWayland (a copy of the binary without the
+#          cap_sys_resource that a container refuses); keys through KWin's fake input
+#          (tests/programs/kwin_fake_key, named by a .desktop file);
+#   panel  mutter as the X11 window manager on Xvfb with a top panel (a dock window with a
+#          strut, tests/programs/dock_panel).
+# On gnome and kde: the program with the idle start on (StartDelay 30) never starts the bar
+# while a key comes every 5 s, starts it about 30 s after the last key although its own
+# screen-saver hold is held, a character key ends it, and it starts once more while another
+# client holds an inhibition too; the bar covers the output. On panel: the bar is full-screen
+# over the panel, which does not show in a screenshot.
+# Each desktop runs as an unprivileged user in a mount namespace of its own (its own
+# /tmp/.X11-unix), so that its X display and session sockets meet no other test's. Says
+# "skipped" only where a compositor cannot start. Exits non-zero on a failure.
+# Usage: scripts/test-desktops.sh [BUILD_DIR]   (default: build)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$(pwd)
+self=$(realpath "$0")
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do wait "${pids[i]}" 2>/dev/null; done
+}
+
+# until SECONDS command...: true once the command succeeds, polled every 0.1 s
+until_true() {
+  local end=$(($(now_ms) + $1 * 1000))
+  shift
+  until "$@"; do
+    [ "$(now_ms)" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+bus_has() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# A session bus of its own in the runtime directory.
+start_session_bus() {
+  local address pid
+  read -r address pid < <(dbus-daemon --session --address="unix:path=$runtime/bus" --fork \
+    --print-address=1 --print-pid=1 | tr '\n' ' ')
+  pids+=("$pid")
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
+# The X display that the compositor's XWayland opened in this namespace's /tmp/.X11-unix.
+xwayland_display() {
+  local socket
+  socket=$(ls /tmp/.X11-unix/ 2>/dev/null | sed -n 's/^X\([0-9]*\)$/\1/p' | sort -n | head -1)
+  [ -n "$socket" ] && DISPLAY=":$socket" xdpyinfo >/dev/null 2>&1 && echo ":$socket"
+}
+
+# WIDTHxHEIGHT+X+Y of a window on the screen, as the X server has it.
+window_geometry() {
+  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $NF}
+    /Absolute upper-left Y/ {y = $NF} /Width:/ {w = $NF} /Height:/ {h = $NF}
+    END {print w "x" h "+" x "+" y}'
+}
+
+# --- the program on a Wayland desktop, with the desktop's own input ----------------------
+# Needs key, char (a character key), inhibit_other, uninhibit_other; saver_state prints what
+# the session makes of the screen-saver holds (empty where the desktop does not tell).
+program_cases() {
+  local home="$runtime/zolt"
+  mkdir -p "$home"
+  printf '[Saver]\r\nMode=1\r\nStartDelay=30\r\n' >"$home/ZOLT.INI"
+  ZOLT_HOME=$home "$build/zolt" >"$runtime/zolt.log" 2>&1 &
+  zolt_pid=$!
+  pids+=("$zolt_pid")
+  main_window() {
+    xdotool search --all --onlyvisible --pid "$zolt_pid" --name 'Orbek for Windows' 2>/dev/null |
+      grep -q .
+  }
+  if ! until_true 20 main_window; then
+    fail "$desktop: the main window did not come up on XWayland"
+    cat "$runtime/zolt.log"
+    return
+  fi
+  local hold
+  hold=$(saver_state)
+  [ -z "$hold" ] || [ "$hold" = held ] || fail "$desktop: no saver hold with the idle start on ($hold)"
+
+  local screen_w screen_h
+  read -r screen_w screen_h < <(xdotool getdisplaygeometry)
+  bar_window() {  # a mapped window of the program that covers the screen
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid" 2>/dev/null); do
+      [ "$(window_geometry "$w")" = "${screen_w}x${screen_h}+0+0" ] && return 0
+    done
+    return 1
+  }
+  bar_anywhere() {  # a mapped window of the program larger than the main window
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid" 2>/dev/null); do
+      xdotool getwindowgeometry "$w" 2>/dev/null |
+        awk '/Geometry:/ {split($2, s, "x"); exit !(s[1] > 900 && s[2] > 500)}' && return 0
+    done
+    return 1
+  }
+
+  # A key every 5 s for 35 s, longer than the delay: the bar stays off.
+  local shown_while_typing=0 last_key i
+  for i in $(seq 1 7); do
+    key
+    last_key=$(now_ms)
+    for _ in 1 2 3 4 5; do
+      sleep 1
+      bar_anywhere && shown_while_typing=1
+    done
+  done
+  [ "$shown_while_typing" = 0 ] || fail "$desktop: the bar came up while a key was typed every 5 s"
+
+  # idle_start WHAT: waits for the bar after the last key and ends it with a character key.
+  idle_start() {
+    local what=$1 idle_ms
+    if ! until_true 50 bar_anywhere; then
+      fail "$desktop: no idle start within 50 s of the last key ($what)"
+      return 1
+    fi
+    idle_ms=$(($(now_ms) - last_key))
+    echo "$desktop: idle start $idle_ms ms after the last key ($what, delay 30 s)"
+    [ "$idle_ms" -ge 27000 ] && [ "$idle_ms" -le 36000 ] ||
+      fail "$desktop: idle start after $idle_ms ms ($what)"
+    sleep 1  # the window manager's full-screen state
+    if bar_window; then
+      echo "$desktop: the bar covers the ${screen_w}x${screen_h} output"
+    else
+      fail "$desktop: the bar does not cover the ${screen_w}x${screen_h} output:" \
+        "$(for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid"); do
+          echo -n "$(window_geometry "$w") "
+        done)"
+    fi
+    char
+    until_true 10 eval '! bar_anywhere' || { fail "$desktop: a character key did not end the bar"; return 1; }
+  }
+  idle_start "the program's own saver hold" || return
+  inhibit_other
+  hold=$(saver_state)
+  [ -z "$hold" ] || [ "$hold" = held ] || fail "$desktop: no inhibition with another client's hold ($hold)"
+  key
+  last_key=$(now_ms)
+  idle_start "another client's hold as well"
+  uninhibit_other
+
+  kill -TERM "$zolt_pid"
+  wait "$zolt_pid"
+  local status=$?
+  [ "$status" = 0 ] || fail "$desktop: the program ended with status $status"
+  hold=$(saver_state)
+  [ -z "$hold" ] || [ "$hold" = free ] || fail "$desktop: a saver hold is left after the program ($hold)"
+}
+
+# start_tool NAME command...: runs a line tool in the background on two pipes, NAME_in (its
+# standard input) and NAME_out (its output), descriptors held in those variables.
+start_tool() {
+  local name=$1 in out
+  shift
+  mkfifo "$runtime/$name.in" "$runtime/$name.out"
+  "$@" <"$runtime/$name.in" >"$runtime/$name.out" 2>&1 &
+  pids+=($!)
+  exec {in}>"$runtime/$name.in" {out}<"$runtime/$name.out"
+  printf -v "${name}_in" %s "$in"
+  printf -v "${name}_out" %s "$out"
+}
+
+# tell NAME COMMAND: sends a command to a line tool; prints what follows its "ok".
+tell() {
+  local in=${1}_in out=${1}_out answer
+  echo "$2" >&"${!in}"
+  read -r -t 10 answer <&"${!out}" || answer="no answer"
+  case $answer in
+    ok*) echo "${answer#ok}" | sed 's/^ //' ;;
+    *) echo "FAILED: $2: $answer" >&2; return 1 ;;
+  esac
+}
+
+case_gnome() {
+  cat >"$runtime/system.conf" <<CONFIG
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$runtime/system_bus</listen>
+  <policy context="default">
+    <allow user="*"/><allow own="*"/><allow send_destination="*"/><allow receive_sender="*"/>
+  </policy>
+</busconfig>
+CONFIG
+  local pid
+  pid=$(dbus-daemon --config-file="$runtime/system.conf" --fork --print-pid=1)
+  pids+=("$pid")
+  export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$runtime/system_bus
+  start_session_bus
+  mkdir -p "$runtime/share/gnome-session/sessions" "$runtime/autostart"
+  printf '[GNOME Session]\nName=zolt\nRequiredComponents=\n' \
+    >"$runtime/share/gnome-session/sessions/zolt.session"
+
+  mutter --headless --wayland --virtual-monitor 1280x720 >"$runtime/mutter.log" 2>&1 &
+  pids+=($!)
+  # XWayland admits the holders of mutter's authority file.
+  if ! until_true 20 eval 'ls "$runtime"/wayland-? "$runtime"/.mutter-Xwaylandauth.* >/dev/null 2>&1 &&
+      XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* | head -1) xwayland_display >/dev/null'; then
+    echo "skipped: gnome: mutter did not start in headless mode:"
+    tail -5 "$runtime/mutter.log"
+    return
+  fi
+  WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-? | head -1)")
+  XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* | head -1)
+  export WAYLAND_DISPLAY XAUTHORITY
+  DISPLAY=$(xwayland_display)
+  export DISPLAY
+  XDG_DATA_DIRS=$runtime/share:/usr/share /usr/libexec/gnome-session-binary --builtin \
+    --session=zolt --autostart="$runtime/autostart" >"$runtime/gnome-session.log" 2>&1 &
+  pids+=($!)
+  until_true 20 bus_has org.gnome.SessionManager ||
+    { fail "gnome: gnome-session did not start"; tail -5 "$runtime/gnome-session.log"; return; }
+  /usr/libexec/gsd-screensaver-proxy >"$runtime/gsd.log" 2>&1 &
+  pids+=($!)
+  until_true 20 bus_has org.freedesktop.ScreenSaver ||
+    { fail "gnome: gsd-screensaver-proxy did not start"; tail -5 "$runtime/gsd.log"; return; }
+  start_tool input /usr/bin/python3 "$source_dir/tests/support/desktop_session_input.py" gnome
+  local line
+  read -r -t 10 line <&"$input_out"
+  [ "$line" = ready ] || { fail "gnome: the RemoteDesktop session: $line"; return; }
+  echo "gnome: $(mutter --version | head -1), gnome-session $(/usr/libexec/gnome-session-binary --version | awk '{print $2}') on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
+
+  key() { tell input key >/dev/null; }
+  char() { tell input char >/dev/null; }
+  inhibit_other() { tell input inhibit >/dev/null; }
+  uninhibit_other() { tell input uninhibit >/dev/null; }
+  saver_state() {  # the session's idle inhibition (InhibitedActions bit 8)
+    local actions
+    actions=$(tell input inhibited) || { echo "unknown"; return; }
+    if [ $((actions & 8)) -ne 0 ]; then echo held; else echo free; fi
+  }
+  program_cases
+}
+
+case_kde() {
+  start_session_bus
+  export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
+  # KWin offers its fake input only to a program that a .desktop file names.
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '[Desktop Entry]\nType=Application\nName=kwin_fake_key\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
+    "$build/kwin_fake_key" >"$XDG_DATA_HOME/applications/kwin_fake_key.desktop"
+  cp /usr/bin/kwin_wayland "$runtime/kwin_wayland"  # a copy carries no file capabilities
+  "$runtime/kwin_wayland" --virtual --xwayland --width 1280 --height 720 \
+    --socket wayland-zolt >"$runtime/kwin.log" 2>&1 &
+  pids+=($!)
+  if ! until_true 30 eval '[ -S "$runtime/wayland-zolt" ] && xwayland_display >/dev/null'; then
+    echo "skipped: kde: kwin_wayland did not start with a virtual output:"
+    tail -5 "$runtime/kwin.log"
+    return
+  fi
+  export WAYLAND_DISPLAY=wayland-zolt
+  DISPLAY=$(xwayland_display)
+  export DISPLAY
+  start_tool input "$build/kwin_fake_key"
+  local line
+  read -r -t 10 line <&"$input_out"
+  [ "$line" = ready ] || { fail "kde: KWin's fake input: $line"; return; }
+  start_tool other /usr/bin/python3 "$source_dir/tests/support/desktop_session_input.py" saver
+  read -r -t 10 line <&"$other_out"
+  [ "$line" = ready ] || { fail "kde: org.freedesktop.ScreenSaver: $line"; return; }
+  echo "kde: $("$runtime/kwin_wayland" --version 2>/dev/null | head -1) on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
+
+  key() { tell input key >/dev/null; }
+  char() { tell input char >/dev/null; }
+  inhibit_other() { tell other inhibit >/dev/null; }
+  uninhibit_other() { tell other uninhibit >/dev/null; }
+  saver_state() { :; }  # KWin's screen saver does not list its holds
+  program_cases
+}
+
+case_panel() {
+  start_session_bus
+  local display_fd
+  exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x720x24 -noreset -nolisten tcp 2>"$runtime/xvfb.log")
+  pids+=($!)
+  local number
+  read -r -t 10 number <&"$display_fd" || { echo "skipped: panel: Xvfb did not start"; return; }
+  export DISPLAY=:$number
+  mutter --x11 --replace >"$runtime/mutter.log" 2>&1 &
+  pids+=($!)
+  until_true 20 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    { echo "skipped: panel: mutter did not start as the X11 window manager:"; tail -5 "$runtime/mutter.log"; return; }
+  start_tool panel "$build/dock_panel" 32
+  local line
+  read -r -t 10 line <&"$panel_out"
+  [ "${line%% *}" = mapped ] || { fail "panel: the dock did not map: $line"; return; }
+  workarea() { xprop -root _NET_WORKAREA | grep -q ' = 0, 32, 1280, 688'; }
+  until_true 10 workarea || fail "panel: the work area does not leave out the panel: $(xprop -root _NET_WORKAREA)"
+  echo "panel: $(mutter --version | head -1) as the X11 window manager on $DISPLAY, work area $(xprop -root _NET_WORKAREA | cut -d= -f2)"
+
+  start_tool bar "$build/BarShow" --dest "食堂" --seconds 6
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "panel: BarShow: $line"; return; }
+  local window=${line#shown }
+  sleep 2
+  local geometry
+  geometry=$(window_geometry "$window")
+  echo "panel: the bar window at $geometry"
+  [ "$geometry" = "1280x720+0+0" ] || fail "panel: the bar window at $geometry, not over the whole screen"
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "panel: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  import -window root "$runtime/shot.png" 2>/dev/null
+  local red
+  red=$(convert "$runtime/shot.png" -crop 1280x32+0+0 +repage -fx 'r>0.9&&g<0.1&&b<0.1' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
+  echo "panel: red panel pixels in the screenshot's top 32 rows: ${red:-none}"
+  [ "${red:-x}" = 0 ] || fail "panel: the panel shows over the bar ($red red pixels)"
+  read -r -t 10 line <&"$bar_out"
+}
+
+run_case() {
+  desktop=$1
+  build=$2
+  runtime=$3
+  export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime
+  mkdir -p "$HOME"
+  trap cleanup EXIT
+  trap 'exit 130' INT TERM HUP
+  "case_$desktop"
+  [ "$failures" -eq 0 ]
+}
+
+if [ "${1:-}" = --case ]; then
+  run_case "$2" "$3" "$4"
+  exit
+fi
+
+build=$(realpath "${1:-build}")
+for tool in mutter kwin_wayland Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo import convert; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
+done
+for file in zolt BarShow kwin_fake_key dock_panel; do
+  [ -x "$build/$file" ] || { echo "FAILED: $build/$file is not built"; exit 1; }
+done
+
+# mutter refuses root; each desktop gets the tests' own user and, where we may, a mount
+# namespace with its own X socket directory.
+as_user=()
+namespace=()
+if [ "$(id -u)" -eq 0 ]; then
+  user=zolt-wayland
+  if ! id -u "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
+      { echo "FAILED: cannot create the user $user"; exit 1; }
+  fi
+  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
+  mkdir -p -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
+  if unshare --mount true 2>/dev/null; then
+    namespace=(unshare --mount --propagation private sh -c
+      'mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && mount -t tmpfs -o mode=1777 tmpfs /tmp/.ICE-unix && exec "$@"' sh)
+  fi
+fi
+
+runtimes=() case_pids=()
+for desktop in gnome kde panel; do
+  runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
+  chmod 700 "$runtime"
+  [ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime"
+  runtimes+=("$runtime")
+  "${namespace[@]}" "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
+    bash "$self" --case "$desktop" "$build" "$runtime" \
+    >"$runtime.log" 2>&1 &
+  case_pids+=($!)
+done
+trap 'kill "${case_pids[@]}" 2>/dev/null; wait; rm -rf "${runtimes[@]}" "${runtimes[@]/%/.log}"; exit 130' INT TERM HUP
+for i in "${!case_pids[@]}"; do
+  wait "${case_pids[i]}" || failures=$((failures + 1))
+  cat "${runtimes[i]}.log"
+  rm -rf "${runtimes[i]}" "${runtimes[i]}.log"
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "desktop tests: failures on $failures desktop(s)"
+  exit 1
+fi
+echo "desktop tests passed"

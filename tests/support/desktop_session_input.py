@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Input and session queries on a real desktop session, for scripts/test-desktops.sh.
+
+  desktop_session_input.py gnome   mutter, gnome-session and gsd-screensaver-proxy
+  desktop_session_input.py saver   only org.freedesktop.ScreenSaver (KWin's), for inhibit
+
+On GNOME keys go through an org.gnome.Mutter.RemoteDesktop session (NotifyKeyboardKeysym), the way a
+remote desktop client gives them: mutter counts them as the user's input, which XTEST keys
+into XWayland are not. The session lives as long as this process.
+
+Commands on standard input, one a line; each is answered by one line on standard output:
+  key            Shift_L pressed and released (input that changes nothing) -> "ok"
+  char           "x" pressed and released (a character key)                -> "ok"
+  inhibit        an org.freedesktop.ScreenSaver inhibition of this client  -> "ok"
+  uninhibit      lets it go                                                 -> "ok"
+  inhibited      the session manager's InhibitedActions                     -> "ok N"
+  idletime       mutter's GetIdletime in milliseconds                       -> "ok N"
+Prints "ready" once the remote-desktop session has started (gnome) or at once (saver),
+"failed: why" otherwise.
+"""
+import sys
+
+import dbus
+
+SHIFT_L = 0xFFE1
+LETTER_X = 0x78
+
+
+def main():
+    gnome = sys.argv[1:] == ["gnome"]
+    if not gnome and sys.argv[1:] != ["saver"]:
+        print("usage: desktop_session_input.py gnome|saver", file=sys.stderr)
+        return 2
+    bus = dbus.SessionBus()
+    session = manager = monitor = None
+    try:
+        saver = dbus.Interface(
+            bus.get_object("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver"),
+            "org.freedesktop.ScreenSaver",
+        )
+        if gnome:
+            desktop = bus.get_object(
+                "org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop"
+            )
+            path = dbus.Interface(desktop, "org.gnome.Mutter.RemoteDesktop").CreateSession()
+            session = dbus.Interface(
+                bus.get_object("org.gnome.Mutter.RemoteDesktop", path),
+                "org.gnome.Mutter.RemoteDesktop.Session",
+            )
+            session.Start()
+            manager = bus.get_object("org.gnome.SessionManager", "/org/gnome/SessionManager")
+            monitor = dbus.Interface(
+                bus.get_object(
+                    "org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core"
+                ),
+                "org.gnome.Mutter.IdleMonitor",
+            )
+    except dbus.DBusException as error:
+        print("failed:", error.get_dbus_message(), flush=True)
+        return 1
+    cookie = None
+    print("ready", flush=True)
+    for line in sys.stdin:
+        command = line.strip()
+        answer = "ok"
+        try:
+            if not gnome and command not in ("inhibit", "uninhibit"):
+                answer = "failed: no " + command + " without GNOME"
+            elif command in ("key", "char"):
+                keysym = SHIFT_L if command == "key" else LETTER_X
+                session.NotifyKeyboardKeysym(dbus.UInt32(keysym), True)
+                session.NotifyKeyboardKeysym(dbus.UInt32(keysym), False)
+            elif command == "inhibit":
+                cookie = saver.Inhibit("gnome_session_input", "another program's hold")
+            elif command == "uninhibit":
+                if cookie is not None:
+                    saver.UnInhibit(cookie)
+                cookie = None
+            elif command == "inhibited":
+                actions = manager.Get(
+                    "org.gnome.SessionManager", "InhibitedActions",
+                    dbus_interface="org.freedesktop.DBus.Properties",
+                )
+                answer = "ok %d" % int(actions)
+            elif command == "idletime":
+                answer = "ok %d" % int(monitor.GetIdletime())
+            else:
+                answer = "failed: unknown command " + command
+        except dbus.DBusException as error:
+            answer = "failed: " + error.get_dbus_message()
+        print(answer, flush=True)
+    if session is not None:
+        try:
+            session.Stop()
+        except dbus.DBusException:
+            pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
