@@ -19,7 +19,7 @@
 # "skipped" only where a compositor cannot start. Exits non-zero on a failure.
 # Usage: scripts/test-desktops.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 source_dir=$(pwd)
 self=$(realpath "$0")
 
@@ -128,6 +128,29 @@ program_cases() {
     done
   done
   [ "$shown_while_typing" = 0 ] || fail "$desktop: the bar came up while a key was typed every 5 s"
+
+  # While the user is away the idle source sleeps: a second after the last key it has said
+  # "idle" and waits for the next input (no polling).
+  idle_source_wakeups() {
+    local task
+    for task in /proc/"$zolt_pid"/task/*; do
+      [ "$(cat "$task/comm" 2>/dev/null)" = idlemon ] || continue
+      awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}' "$task/status"
+      return
+    done
+    echo none
+  }
+  sleep 3
+  local woken_before woken_after
+  woken_before=$(idle_source_wakeups)
+  sleep 10
+  woken_after=$(idle_source_wakeups)
+  if [ "$woken_before" = none ] || [ "$woken_after" = none ]; then
+    fail "$desktop: the program has no idlemon thread"
+  else
+    echo "$desktop: the idle source woke $((woken_after - woken_before)) times in 10 s while the user was away"
+    [ $((woken_after - woken_before)) -le 2 ] || fail "$desktop: the idle source polls while the user is away"
+  fi
 
   # idle_start WHAT: waits for the bar after the last key and ends it with a character key.
   idle_start() {
