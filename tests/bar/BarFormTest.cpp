@@ -120,6 +120,30 @@ TEST_F(BarForm, CoversTheScreenHidesAndRestoresThePointer) {
   EXPECT_EQ(QCursor::pos(), QPoint(200, 150));
 }
 
+TEST_F(BarForm, FullScreenAndTheBarStaysInsideWhatTheWindowIsGranted) {
+  WhileShown([&] {
+    EXPECT_TRUE(form_.windowState() & Qt::WindowFullScreen);
+    // A window manager that refuses the full-screen state and keeps a 32-pixel top panel
+    // clear, with the bar near the bottom.
+    const QRect screen = form_.screen()->geometry();
+    form_.State().BarY = int16_t(screen.height() - form_.Layout().height - 6);
+    form_.State().StepY = 1;
+    form_.setWindowState(Qt::WindowNoState);
+    form_.setGeometry(screen.adjusted(0, 32, 0, 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form_.height(), screen.height() - 32);
+    EXPECT_EQ(form_.TravelArea(), QRect(0, 0, screen.width(), screen.height() - 32));
+    EXPECT_TRUE(form_.rect().contains(form_.Panel1Geometry())) << form_.State().BarY;
+    int lowest = 0;
+    for (int tick = 0; tick < 200; ++tick) {
+      form_.Timer1Timer();
+      lowest = std::max(lowest, form_.Panel1Geometry().bottom());
+    }
+    EXPECT_LE(lowest, form_.rect().bottom());
+    EXPECT_EQ(form_.State().StepY, -1);  // it bounced off the granted bottom edge
+  });
+}
+
 TEST_F(BarForm, GraceIgnoresClicksAndMovesButNotKeys) {
   WhileShown([&] {
     Click();
