@@ -12,8 +12,8 @@
 # On gnome and kde: the program with the idle start on (StartDelay 30) never starts the bar
 # while a key comes every 5 s, starts it about 30 s after the last key although its own
 # screen-saver hold is held, a character key ends it, and it starts once more while another
-# client holds an inhibition too; the bar covers the output. On panel: the bar is full-screen
-# over the panel, which does not show in a screenshot.
+# client holds an inhibition too; with a top panel on XWayland, the bar is full-screen over the
+# output. On panel: the bar is full-screen over the panel, which does not show in a screenshot.
 # Each desktop runs as an unprivileged user in a mount namespace of its own (its own
 # /tmp/.X11-unix), so that its X display and session sockets meet no other test's. Says
 # "skipped" only where a compositor cannot start. Exits non-zero on a failure.
@@ -80,6 +80,11 @@ window_geometry() {
 # Needs key, char (a character key), inhibit_other, uninhibit_other; saver_state prints what
 # the session makes of the screen-saver holds (empty where the desktop does not tell).
 program_cases() {
+  # A top panel on the desktop's XWayland, as an X11 dock with a strut.
+  local line
+  start_tool panel "$build/dock_panel" 32
+  read -r -t 10 line <&"$panel_out"
+  [ "${line%% *}" = mapped ] || fail "$desktop: the dock panel did not map: $line"
   local home="$runtime/zolt"
   mkdir -p "$home"
   printf '[Saver]\r\nMode=1\r\nStartDelay=30\r\n' >"$home/ZOLT.INI"
@@ -101,10 +106,11 @@ program_cases() {
 
   local screen_w screen_h
   read -r screen_w screen_h < <(xdotool getdisplaygeometry)
-  bar_window() {  # a mapped window of the program that covers the screen
+  bar_window() {  # a mapped full-screen window of the program that covers the screen
     local w
     for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid" 2>/dev/null); do
-      [ "$(window_geometry "$w")" = "${screen_w}x${screen_h}+0+0" ] && return 0
+      [ "$(window_geometry "$w")" = "${screen_w}x${screen_h}+0+0" ] &&
+        xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && return 0
     done
     return 1
   }
@@ -165,11 +171,11 @@ program_cases() {
       fail "$desktop: idle start after $idle_ms ms ($what)"
     sleep 1  # the window manager's full-screen state
     if bar_window; then
-      echo "$desktop: the bar covers the ${screen_w}x${screen_h} output"
+      echo "$desktop: the bar is full-screen over the ${screen_w}x${screen_h} output and the panel"
     else
-      fail "$desktop: the bar does not cover the ${screen_w}x${screen_h} output:" \
+      fail "$desktop: the bar is not full-screen over the ${screen_w}x${screen_h} output:" \
         "$(for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid"); do
-          echo -n "$(window_geometry "$w") "
+          echo -n "$(window_geometry "$w") $(xprop -id "$w" _NET_WM_STATE | cut -d= -f2); "
         done)"
     fi
     char
