@@ -102,7 +102,7 @@ TEST_F(GnomeIdleMonitor, ActivityKeepsTheCountAtTheDelayAndItRunsDownASecondAfte
   }
   EXPECT_GE(lowest, 176);
 
-  // After the last activity: reloaded to the delay for about the idle watch's second, then
+  // After the last activity: reloaded to the delay until GetIdletime says a second, then
   // set to IdleDelay - 1 (a second behind) once, and only running down after that.
   const Stores after = WatchCounter(lastActivity, 2500ms);
   ASSERT_GE(after.at.size(), 2u);
