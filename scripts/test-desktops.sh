@@ -8,12 +8,14 @@
 #          cap_sys_resource that a container refuses); keys through KWin's fake input
 #          (tests/programs/kwin_fake_key, named by a .desktop file);
 #   panel  mutter as the X11 window manager on Xvfb with a top panel (a dock window with a
-#          strut, tests/programs/dock_panel).
+#          strut, tests/programs/dock_panel);
+#   monitors  KWin with two virtual outputs side by side and the panel on XWayland.
 # On gnome and kde: the program with the idle start on (StartDelay 30) never starts the bar
 # while a key comes every 5 s, starts it about 30 s after the last key although its own
 # screen-saver hold is held, a character key ends it, and it starts once more while another
 # client holds an inhibition too; with a top panel on XWayland, the bar is full-screen over the
 # output. On panel: the bar is full-screen over the panel, which does not show in a screenshot.
+# On monitors: the bar window is full-screen over both outputs.
 # Each desktop runs as an unprivileged user in a mount namespace of its own (its own
 # /tmp/.X11-unix), so that its X display and session sockets meet no other test's. Says
 # "skipped" only where a compositor cannot start. Exits non-zero on a failure.
@@ -284,6 +286,22 @@ CONFIG
   program_cases
 }
 
+# start_kwin OUTPUTS: KWin with that many virtual 1280x720 outputs side by side, and XWayland.
+start_kwin() {
+  cp /usr/bin/kwin_wayland "$runtime/kwin_wayland"  # a copy carries no file capabilities
+  "$runtime/kwin_wayland" --virtual --xwayland --width 1280 --height 720 --output-count "$1" \
+    --socket wayland-zolt >"$runtime/kwin.log" 2>&1 &
+  pids+=($!)
+  if ! until_true 30 eval '[ -S "$runtime/wayland-zolt" ] && xwayland_display >/dev/null'; then
+    echo "skipped: $desktop: kwin_wayland did not start with virtual outputs:"
+    tail -5 "$runtime/kwin.log"
+    return 1
+  fi
+  export WAYLAND_DISPLAY=wayland-zolt
+  DISPLAY=$(xwayland_display)
+  export DISPLAY
+}
+
 case_kde() {
   start_session_bus
   export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
@@ -291,18 +309,7 @@ case_kde() {
   mkdir -p "$XDG_DATA_HOME/applications"
   printf '[Desktop Entry]\nType=Application\nName=kwin_fake_key\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
     "$build/kwin_fake_key" >"$XDG_DATA_HOME/applications/kwin_fake_key.desktop"
-  cp /usr/bin/kwin_wayland "$runtime/kwin_wayland"  # a copy carries no file capabilities
-  "$runtime/kwin_wayland" --virtual --xwayland --width 1280 --height 720 \
-    --socket wayland-zolt >"$runtime/kwin.log" 2>&1 &
-  pids+=($!)
-  if ! until_true 30 eval '[ -S "$runtime/wayland-zolt" ] && xwayland_display >/dev/null'; then
-    echo "skipped: kde: kwin_wayland did not start with a virtual output:"
-    tail -5 "$runtime/kwin.log"
-    return
-  fi
-  export WAYLAND_DISPLAY=wayland-zolt
-  DISPLAY=$(xwayland_display)
-  export DISPLAY
+  start_kwin 1 || return
   start_tool input "$build/kwin_fake_key"
   local line
   read -r -t 10 line <&"$input_out"
@@ -360,6 +367,30 @@ case_panel() {
   read -r -t 10 line <&"$bar_out"
 }
 
+case_monitors() {
+  start_session_bus
+  export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
+  start_kwin 2 || return
+  local line
+  start_tool panel "$build/dock_panel" 32
+  read -r -t 10 line <&"$panel_out"
+  [ "${line%% *}" = mapped ] || { fail "monitors: the dock panel did not map: $line"; return; }
+  echo "monitors: KWin with two outputs, XWayland on $DISPLAY:" \
+    "$(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | sed 's|/[-0-9]*||g' | paste -sd' ' -)"
+  start_tool bar env QT_QPA_PLATFORM=xcb "$build/BarShow" --dest "食堂" --seconds 5
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "monitors: BarShow: $line"; return; }
+  local window=${line#shown }
+  sleep 2
+  local geometry
+  geometry=$(window_geometry "$window")
+  echo "monitors: the bar window at $geometry"
+  [ "$geometry" = "2560x720+0+0" ] || fail "monitors: the bar window at $geometry, not over both outputs"
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "monitors: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  read -r -t 10 line <&"$bar_out"
+}
+
 run_case() {
   desktop=$1
   build=$2
@@ -378,7 +409,8 @@ if [ "${1:-}" = --case ]; then
 fi
 
 build=$(realpath "${1:-build}")
-for tool in mutter kwin_wayland Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo import convert; do
+for tool in mutter kwin_wayland Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo xrandr \
+  import convert; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
 done
 for file in zolt BarShow kwin_fake_key dock_panel; do
@@ -404,7 +436,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 
 runtimes=() case_pids=()
-for desktop in gnome kde panel; do
+for desktop in gnome kde panel monitors; do
   runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
   chmod 700 "$runtime"
   [ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime"
