@@ -119,17 +119,41 @@ std::string ParentOf(const std::string& nativePath) {
   return nativePath.substr(0, slash);
 }
 
-// A symbolic link is replaced through: its target gets the new content, the link stays.
-std::string ReplaceTarget(const std::string& nativePath) {
+// A symbolic link is replaced through: its target gets the new content, the link stays. A
+// link whose target cannot be reached (its directory not mounted, a loop) is no place to
+// write: false with errno set, as for a file that may not be written, so the link is never
+// replaced by a file of its own.
+bool ReplaceTarget(const std::string& nativePath, std::string& target) {
+  target = nativePath;
   struct stat st;
-  if (lstat(nativePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(nativePath.c_str(), nullptr)) {
-      std::string target = real;
-      free(real);
-      return target;
-    }
+  if (lstat(nativePath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  if (char* real = realpath(nativePath.c_str(), nullptr)) {
+    target = real;
+    free(real);
+    return true;
   }
-  return nativePath;
+  // A link to a file not made yet is written through when the target's directory is there.
+  for (int hops = 0; hops < 40; ++hops) {
+    char link[PATH_MAX];
+    const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
+    if (n <= 0) return false;
+    const std::string next(link, static_cast<std::size_t>(n));
+    target = next[0] == '/' ? next : ParentOf(target) + "/" + next;
+    if (lstat(target.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) continue;
+      errno = EACCES;  // there after all, yet realpath failed: not reachable
+      return false;
+    }
+    if (errno != ENOENT) return false;
+    struct stat dir;
+    if (stat(ParentOf(target).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) {
+      errno = ENOENT;
+      return false;
+    }
+    return true;
+  }
+  errno = ELOOP;
+  return false;
 }
 
 // Temporary files of a replace: ".<name>.zolt-save-" and six characters of mkostemp.
@@ -362,7 +386,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxB
 }
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
-  std::string target = ReplaceTarget(NativePath(path));
+  std::string target;
+  if (!ReplaceTarget(NativePath(path), target)) return false;
   mode_t mode = newFileMode & 0777 & ~CurrentUmask();
   struct stat st;
   bool existed = stat(target.c_str(), &st) == 0;

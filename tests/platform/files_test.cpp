@@ -155,6 +155,35 @@ TEST(Files, ReadFileUpToTellsWholeMissingFailedAndPartial) {
 
 // The rename needs only the directory; a read-only file is refused all the same (0444: for
 // root too), and one its user may not write (as an ordinary user).
+// A link whose target cannot be reached (its directory not mounted, a loop) is refused as a
+// read-only file is, and stays a link; one to a file not made yet is written through.
+TEST(Files, ReplaceThroughALinkNeverReplacesTheLink) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string target;
+    bool written;
+  };
+  const Case cases[] = {
+      {"unmounted.ini", dir / "not-mounted/ZOLT.INI", false},
+      {"loop.ini", "loop.ini", false},
+      {"chain.ini", "unmounted.ini", false},
+      {"new.ini", dir / "made-later.ini", true},
+      {"relative.ini", "made-later-too.ini", true},
+  };
+  for (const Case& c : cases) ASSERT_EQ(symlink(c.target.c_str(), (dir / c.name).c_str()), 0);
+  for (const Case& c : cases) {
+    const std::string link = dir / c.name;
+    EXPECT_EQ(ReplaceFile(link, "new"), c.written) << c.name;
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0) << c.name;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name;
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(link, bytes) && bytes == "new", c.written) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "not-mounted"));
+}
+
 TEST(Files, ReplaceRefusesAReadOnlyFile) {
   test::TempDir dir;
   const std::string path = dir / "ZOLT.INI";
