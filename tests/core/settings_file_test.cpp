@@ -201,6 +201,27 @@ TEST_F(SettingsFileTest, StartDelayBelowOneCountsAsMissing) {
   }
 }
 
+// A hand-edited size is kept within what a bar on the screen can show: the bar is the text's
+// height + 30 pixels, the text about 1.2 times the size, a point 4/3 of a pixel.
+TEST_F(SettingsFileTest, BarFontSizeIsKeptWithinWhatTheScreenShows) {
+  struct Case {
+    const char* value;
+    int screenHeight;
+    int16_t size;
+  };
+  const Case cases[] = {
+      {"32767", 1024, 621}, {"4000", 1024, 621}, {"600", 1024, 600}, {"32767", 480, 281},
+      {"32767", 0, 281},    {"0", 1024, 1},      {"-5", 1024, 1},    {"40", 1024, 40},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("ZOLT.INI", std::string("[Bar]\r\nFontSize=") + c.value + "\r\n");
+    const LoadedSettings loaded = Load({1280, c.screenHeight, 400, 300});
+    EXPECT_EQ(loaded.settings.BarFont.size, c.size) << c.value << " on " << c.screenHeight;
+    EXPECT_EQ(loaded.settings.ClockFont.size, c.size - 1) << c.value;
+    EXPECT_LE(c.size * 4 / 3 * 1.2 + 30, std::max(c.screenHeight, 480)) << c.value;
+  }
+}
+
 TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   DrawKeys({7});
   for (bool scramble : {false, true}) {
