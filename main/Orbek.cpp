@@ -503,8 +503,17 @@ void TForm1::QueryEndSession() {
   if (settings.Operate) UpdatePresence(LeftText(), false);
 }
 
+void TForm1::CloseWithoutUser() {
+  closingWithoutUser_ = true;
+  close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
-  Guarded([this] { FormDestroy(); })();
+  if (closingWithoutUser_) {
+    GuardedUnattended([this] { FormDestroy(); })();
+  } else {
+    Guarded([this] { FormDestroy(); })();
+  }
   event->accept();
 }
 

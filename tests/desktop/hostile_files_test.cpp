@@ -1,0 +1,142 @@
+// The real zolt under Xvfb + openbox with files and settings a tester made hostile: a FIFO
+// as the pattern picture, a huge bar font, links into a directory that is not there, a
+// refused save at a signal, a window place off every screen.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "desktop/main_desktop_support.h"
+#include "platform/sjis.h"
+
+namespace zolt::desktop {
+namespace {
+
+// The place of a window's top left corner on the screen.
+std::pair<int, int> WindowPosition(const std::string& window) {
+  std::istringstream out(Shell("xdotool getwindowgeometry --shell " + window));
+  int x = -1;
+  int y = -1;
+  for (std::string line; std::getline(out, line);) {
+    if (line.starts_with("X=")) x = std::stoi(line.substr(2));
+    if (line.starts_with("Y=")) y = std::stoi(line.substr(2));
+  }
+  return {x, y};
+}
+
+// The value of key= in a settings file's text (the first one), -1 when there is none.
+int IntegerOf(const std::string& ini, const std::string& key) {
+  const std::size_t at = ini.find("\n" + key + "=");
+  return at == std::string::npos ? -1 : std::stoi(ini.substr(at + key.size() + 2));
+}
+
+bool IsLink(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Pattern=1 with PatternFile a FIFO no one writes: the main window comes up (with the preview
+// left without picture) and the bar shows, and a signal ends the program.
+TEST(HostileFilesDesktop, AFifoAsThePatternPictureBlocksNeitherTheStartNorTheBar) {
+  ZoltHome home;
+  ASSERT_EQ(mkfifo((home / "x.bmp").c_str(), 0600), 0);
+  home.Write("ZOLT.INI", "[Bar]\r\nPattern=1\r\nPatternFile=x.bmp\r\n");
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow(15s);
+  ASSERT_FALSE(window.empty());
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("key space");
+  EXPECT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+  kill(zolt.Pid(), SIGTERM);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
+// FontSize=32767 held START for 20 seconds while the clock font shrank point by point.
+TEST(HostileFilesDesktop, AHugeBarFontDoesNotHoldStart) {
+  ZoltHome home;
+  home.Write("ZOLT.INI", "[Bar]\r\nFontSize=32767\r\n");
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("key space");
+  EXPECT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 8s));
+  kill(zolt.Pid(), SIGTERM);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+  // The size kept is one the screen shows (1024 lines: 621 points).
+  EXPECT_NE(home.Read("ZOLT.INI").find("FontSize=621\r\n"), std::string::npos);
+}
+
+// ZOLT.INI and ZOLT.DAT are links into a directory that is not mounted: the start goes on with
+// the defaults, the end gives the write error (on standard error for a signal), and both stay
+// links.
+TEST(HostileFilesDesktop, LinksIntoAnAbsentDirectoryStayLinks) {
+  ZoltHome home;
+  const std::string absent = home / "share-not-mounted";
+  for (const char* name : {"ZOLT.INI", "ZOLT.DAT"}) {
+    ASSERT_EQ(symlink((absent + "/" + name).c_str(), (home / name).c_str()), 0);
+  }
+  const std::string errors = home / "stderr.txt";
+  ZoltProcess zolt(home, "", errors);
+  ASSERT_FALSE(zolt.WaitForMainWindow().empty());
+  kill(zolt.Pid(), SIGTERM);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+  EXPECT_TRUE(IsLink(home / "ZOLT.INI"));
+  EXPECT_TRUE(IsLink(home / "ZOLT.DAT"));
+  EXPECT_FALSE(std::filesystem::exists(absent));
+  EXPECT_NE(home.Read("stderr.txt").find("ZOLT.INI に書き込めません"), std::string::npos);
+}
+
+// A save refused at a signal goes to standard error and the program ends; closed by the user,
+// the same refusal is the error box.
+TEST(HostileFilesDesktop, ASaveRefusedAtASignalGoesToStandardErrorAndTheProgramEnds) {
+  ZoltHome home;
+  home.Write("ZOLT.INI", "[Misc]\r\nSpeed=5\r\n");
+  ASSERT_EQ(chmod((home / "ZOLT.INI").c_str(), 0444), 0);  // read-only, also for root
+  {
+    ZoltProcess zolt(home, "", home / "stderr.txt");
+    ASSERT_FALSE(zolt.WaitForMainWindow().empty());
+    kill(zolt.Pid(), SIGTERM);
+    EXPECT_EQ(zolt.WaitForExit(), 0);
+    EXPECT_NE(home.Read("stderr.txt").find("ZOLT.INI に書き込めません"), std::string::npos);
+    EXPECT_EQ(home.Read("ZOLT.INI"), "[Misc]\r\nSpeed=5\r\n");
+  }
+  ZoltProcess zolt(home, "", home / "stderr.txt");
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  Xdotool("windowactivate --sync " + window);
+  Xdotool("key alt+F4");
+  EXPECT_TRUE(WaitFor([&] { return !zolt.WindowNamed("^ＺＯＬＴ$").empty(); }, 10s));
+  EXPECT_EQ(home.Read("stderr.txt").find("書き込めません"), std::string::npos);
+  Xdotool("key Return");
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
+// A stored place that shows no title bar on the screen (1280 x 1024) brings the window onto
+// it, and the place saved at the end is that one.
+TEST(HostileFilesDesktop, AMainWindowPlacedOffTheScreenComesOntoIt) {
+  for (const char* place : {"Top=32767\r\nLeft=32767", "Top=5000\r\nLeft=100",
+                            "Top=1100\r\nLeft=1300", "Top=-2147483648\r\nLeft=2147483647"}) {
+    ZoltHome home;
+    home.Write("ZOLT.INI", std::string("[Position]\r\n") + place + "\r\n");
+    ZoltProcess zolt(home);
+    const std::string window = zolt.WaitForMainWindow();
+    ASSERT_FALSE(window.empty()) << place;
+    const auto [x, y] = WindowPosition(window);
+    EXPECT_GE(x, 0) << place;
+    EXPECT_LE(x, 1280 - 400) << place;
+    EXPECT_GE(y, 0) << place;
+    EXPECT_LE(y, 1024 - 150) << place;
+    kill(zolt.Pid(), SIGTERM);
+    EXPECT_EQ(zolt.WaitForExit(), 0) << place;
+    const std::string saved = home.Read("ZOLT.INI");
+    EXPECT_GE(IntegerOf(saved, "Top"), 0) << place;
+    EXPECT_LE(IntegerOf(saved, "Top"), 1024 - 150) << place;
+    EXPECT_GE(IntegerOf(saved, "Left"), 0) << place;
+    EXPECT_LE(IntegerOf(saved, "Left"), 1280 - 400) << place;
+  }
+}
+
+}  // namespace
+}  // namespace zolt::desktop
