@@ -371,6 +371,31 @@ FileRead ReadFileUpTo(const std::string& path, std::string& bytes, std::size_t m
   return result;
 }
 
+FileRead ReadFileTail(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                      uint64_t& fileSize) {
+  struct stat st;
+  FileRead result = FileRead::Whole;
+  int fd = OpenForReading(path, st, result);
+  if (fd < 0) return result;
+  fileSize = static_cast<uint64_t>(st.st_size);
+  const uint64_t start = fileSize > maxBytes ? fileSize - maxBytes : 0;
+  std::string content(static_cast<std::size_t>(fileSize - start), '\0');
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n =
+        pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(start + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = FileRead::Failed;
+    if (n <= 0) break;  // a file that shrank meanwhile ends here
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (result == FileRead::Failed) return result;
+  content.resize(done);
+  bytes = std::move(content);
+  return start > 0 ? FileRead::Partial : FileRead::Whole;
+}
+
 FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes) {
   struct stat st;
   FileRead result = FileRead::Whole;

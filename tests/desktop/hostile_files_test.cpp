@@ -138,5 +138,31 @@ TEST(HostileFilesDesktop, AMainWindowPlacedOffTheScreenComesOntoIt) {
   }
 }
 
+// Memo files of 1 GB (sparse) and of one line of 1 MB, chosen with the memo button: the viewer
+// comes up with the end of each, and the program answers and ends.
+TEST(HostileFilesDesktop, HugeMemoFilesOpenInTheViewerAtOnce) {
+  ZoltHome home;
+  home.Write("ZT261224.MEM", "first\r\n");
+  std::filesystem::resize_file(home / "ZT261224.MEM", std::uintmax_t(1) << 30);
+  home.Write("ZT261225.MEM", std::string(1024 * 1024, 'w') + "\r\n");
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  for (const std::string name : {"ZT261224.MEM", "ZT261225.MEM"}) {
+    Xdotool("windowactivate --sync " + window);
+    Xdotool("mousemove --window " + window + " 28 24 click 1");  // the memo button
+    ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("ファイルを開く").empty(); }, 10s));
+    Xdotool("type --delay 20 " + name);
+    Xdotool("key Return");
+    ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("^" + name).empty(); }, 10s)) << name;
+    const std::string viewer = zolt.WindowNamed("^" + name);
+    Xdotool("windowactivate --sync " + viewer);
+    Xdotool("key Return");  // OK closes the viewer
+    EXPECT_TRUE(WaitFor([&] { return zolt.WindowNamed("^" + name).empty(); }, 10s)) << name;
+  }
+  kill(zolt.Pid(), SIGTERM);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace zolt::desktop
