@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "desktop/main_desktop_support.h"
+#include "memo/memo_file.h"
+#include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace zolt::desktop {
@@ -160,6 +162,53 @@ TEST(HostileFilesDesktop, HugeMemoFilesOpenInTheViewerAtOnce) {
     Xdotool("key Return");  // OK closes the viewer
     EXPECT_TRUE(WaitFor([&] { return zolt.WindowNamed("^" + name).empty(); }, 10s)) << name;
   }
+  kill(zolt.Pid(), SIGTERM);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
+// Today's memo file cannot be written (a directory in its place): the visitor's memo is kept in
+// ZTKEPT.MEM when the program is ended by a signal, and the next start says where it is.
+TEST(HostileFilesDesktop, AMemoThatCouldNotBeWrittenIsKeptAndToldOfAtTheNextStart) {
+  ZoltHome home;
+  home.Write("ZOLT.INI", "[PassWord]\r\nPWReq=1\r\nPWstr=abc\r\n");
+  ASSERT_TRUE(std::filesystem::create_directory(home / MemoFileName(Now())));
+  {
+    ZoltProcess zolt(home);
+    const std::string window = zolt.WaitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    Xdotool("windowactivate --sync " + window);
+    Xdotool("key space");  // START
+    ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+    std::this_thread::sleep_for(500ms);  // the grace after the bar comes up
+    Xdotool("key x");
+    ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("パスワード＆メモ").empty(); }, 10s));
+    const std::string prompt = zolt.WindowNamed("パスワード＆メモ");
+    Xdotool("mousemove --window " + prompt + " 250 72 click 1");  // MEMO
+    std::this_thread::sleep_for(300ms);
+    Xdotool("type --delay 30 'visitor was here'");
+    Xdotool("mousemove --window " + prompt + " 100 37 click 1");  // the password field
+    Xdotool("type --delay 30 abc");
+    Xdotool("key Return");
+    // The write error, and the bar ends all the same.
+    ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("^ＺＯＬＴ$").empty(); }, 10s));
+    Xdotool("windowactivate --sync " + zolt.WindowNamed("^ＺＯＬＴ$"));
+    Xdotool("key Return");
+    EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
+    EXPECT_FALSE(home.Exists("ZTKEPT.MEM"));
+    kill(zolt.Pid(), SIGTERM);
+    EXPECT_EQ(zolt.WaitForExit(), 0);
+  }
+  const std::string kept = home.Read("ZTKEPT.MEM");
+  EXPECT_NE(kept.find("visitor was here\r\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find(Sjis("終了時刻")), std::string::npos) << kept;
+
+  ZoltProcess zolt(home);
+  ASSERT_FALSE(zolt.WaitForMainWindow().empty());
+  ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("^ＺＯＬＴ$").empty(); }, 10s));
+  const std::string notice = Shell("xdotool getwindowname " + zolt.WindowNamed("^ＺＯＬＴ$"));
+  EXPECT_FALSE(notice.empty());
+  Xdotool("windowactivate --sync " + zolt.WindowNamed("^ＺＯＬＴ$"));
+  Xdotool("key Return");
   kill(zolt.Pid(), SIGTERM);
   EXPECT_EQ(zolt.WaitForExit(), 0);
 }
