@@ -21,6 +21,7 @@
 #include "lan/Agddisp.h"
 #include "lan/Lanset.h"
 #include "main/Aboutzol.h"
+#include "main/HandlerGuard.h"
 #include "main/Reiseki.h"
 #include "memo/Memdsp.h"
 #include "memo/Pw.h"
@@ -103,7 +104,7 @@ ProgramWindows::~ProgramWindows() {
   // A memo a failed write left is never dropped with the program.
   std::string errorText;
   if (password_ && !password_->KeepUnwrittenMemo(errorText)) {
-    std::fprintf(stderr, "zolt: %s\n", Utf8FromSjis(errorText).c_str());
+    ReportOnStandardError(errorText);
   }
 }
 
