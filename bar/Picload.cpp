@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "bar/PatternPicture.h"
 #include "bar/pattern_path.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/TitleBar.h"
@@ -84,16 +85,15 @@ QFileDialog* TBtnRightDlg::OpenDialog1() {
 }
 
 bool TBtnRightDlg::LoadPicture(const std::string& path) {
-  QPixmap picture;
-  // The kind of picture follows the file's extension; a relative name is found where the
-  // bar finds it (the program directory, else where the default picture comes with the
-  // program).
-  if (path.empty() ||
-      !picture.load(FileSystemName(PatternPath(path, ProgramDir(), ProgramDataDir())))) {
+  // A relative name is found where the bar finds it (the program directory, else where the
+  // default picture comes with the program).
+  const QImage picture =
+      path.empty() ? QImage() : LoadPictureFile(PatternPath(path, ProgramDir(), ProgramDataDir()));
+  if (picture.isNull()) {
     Image1->clear();
     return false;
   }
-  Image1->setPixmap(picture);
+  Image1->setPixmap(QPixmap::fromImage(picture));
   return true;
 }
 

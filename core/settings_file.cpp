@@ -1,5 +1,6 @@
 #include "core/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -133,6 +134,15 @@ constexpr std::size_t IndexOf(std::string_view section, std::string_view key) {
   throw "no such key";
 }
 constexpr std::size_t kStartDelayKey = IndexOf("Saver", "StartDelay");
+
+// The bar is its text's height + 30 pixels and must fit the screen. A point is 96/72 pixels
+// on a desktop of 96 dots per inch, and a line of text is about 1.2 times the font's size:
+// (height - 30) * 72 / (96 * 1.2) points, at least what a screen of 480 lines allows. A
+// larger size only costs time: the clock's font shrinks one point at a time to fit.
+int16_t MaxBarFontSize(int screenHeight) {
+  const int height = std::max(screenHeight, 480);
+  return int16_t(std::min((height - 30) * 5 / 8, 32767));
+}
 
 constexpr std::size_t kMaxStoredPasswordBytes = 2 * kMaxPasswordBytes;  // two digits a byte
 constexpr int kPasswordKeyCount = int(ScrambleOffsets.size());
@@ -298,6 +308,8 @@ LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry&
   FileValues v;
   ReadKeysOf(Owner::Settings, file, geometry, v);
   Settings& s = v.loaded.settings;
+  s.BarFont.size =
+      int16_t(std::clamp<int>(s.BarFont.size, 1, MaxBarFontSize(geometry.screenHeight)));
   SizeClockFont(s);
   // The idle countdown divides by the delay; a value the settings dialog never writes
   // counts as missing.

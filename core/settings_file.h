@@ -42,7 +42,8 @@ Settings DefaultSettings(int screenWidth);
 
 // Every key has its default when the file, the section or the key is missing, or when an
 // integer is not a number. The bar font size defaults to 22 on a screen at most 700 pixels
-// wide, else 28; the clock font is always one point smaller than the bar font.
+// wide, else 28, and is kept within 1 and what a bar on a screen of this height can show;
+// the clock font is always one point smaller than the bar font.
 LoadedSettings LoadSettings(const std::string& programDir, const WindowGeometry& geometry);
 
 // Writes every key in its order (the password scrambled with a fresh key 0..12 when Scramble

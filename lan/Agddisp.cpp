@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "lan/presence_list.h"
+#include "platform/ScreenPlace.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -141,8 +142,13 @@ TForm3::~TForm3() {
 void TForm3::FormCreate() {
   if (services_.readPosition) {
     const AgdPosition position = services_.readPosition();
-    move(position.Left, position.Top);
-    resize(width(), std::max(kMinClientHeight, position.Height - kFrameAllowance));
+    // A hand-edited place or height: within the tallest screen, the title bar on a screen.
+    const int64_t tallest = std::max(TallestScreenHeight() - kFrameAllowance, kMinClientHeight);
+    const int clientHeight = int(
+        std::clamp<int64_t>(int64_t(position.Height) - kFrameAllowance, kMinClientHeight, tallest));
+    resize(width(), clientHeight);
+    move(PlaceOnDesktop(position.Left, position.Top,
+                        QSize(width(), clientHeight + kFrameAllowance)));
   }
   FormResize();  // a hidden window gets its resize event only when shown
   rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};

@@ -33,6 +33,7 @@
 #include "platform/ColorsQt.h"
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
+#include "platform/ScreenPlace.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -287,7 +288,8 @@ void TForm1::FormCreate() {
   HeaderBox1->setCurrentIndex(loaded.boxes.Header);
   OrbekBox1->setCurrentIndex(loaded.boxes.Orbek);
   FooterBox1->setCurrentIndex(loaded.boxes.Footer);
-  move(loaded.Left, loaded.Top);
+  // A place off every screen (another monitor once, a hand-edited file) comes onto one.
+  move(PlaceOnDesktop(loaded.Left, loaded.Top, kDesignedClient + kDesignedDecoration));
   IdleCounter = settings.StartDelay;
 
   setFixedSize(Panel3->x() + Panel3->width() + Bevel1->x(),
@@ -501,8 +503,17 @@ void TForm1::QueryEndSession() {
   if (settings.Operate) UpdatePresence(LeftText(), false);
 }
 
+void TForm1::CloseWithoutUser() {
+  closingWithoutUser_ = true;
+  close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
-  Guarded([this] { FormDestroy(); })();
+  if (closingWithoutUser_) {
+    GuardedUnattended([this] { FormDestroy(); })();
+  } else {
+    Guarded([this] { FormDestroy(); })();
+  }
   event->accept();
 }
 

@@ -89,6 +89,9 @@ class TForm1 : public QWidget {
   void ShowFromOtherStart();
   // The session is ending (the session manager's request, SIGTERM, SIGHUP).
   void QueryEndSession();
+  // Closes the window for a signal or the session's end: the program end runs as for a
+  // close by the user, a refused save going to standard error instead of a box.
+  void CloseWithoutUser();
 
   void ApplyBarLook();
   void ShowPreviewClock(const std::string& text);
@@ -178,6 +181,7 @@ class TForm1 : public QWidget {
   bool presenceSilent_ = false;    // an update was given up and has not answered yet
   bool awaitingPresence_ = false;  // in UpdatePresence's wait
   bool destroyed_ = false;
+  bool closingWithoutUser_ = false;
   bool inAbsence_ = false;  // the bar is up
   bool everActivated_ = false;
   bool painted_ = false;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 
 #include "bar/Picload.h"
 #include "bar/movebar.h"
@@ -20,14 +21,17 @@
 #include "lan/Agddisp.h"
 #include "lan/Lanset.h"
 #include "main/Aboutzol.h"
+#include "main/HandlerGuard.h"
 #include "main/Reiseki.h"
 #include "memo/Memdsp.h"
 #include "memo/Pw.h"
+#include "memo/kept_memo.h"
 #include "platform/ActiveWindow.h"
 #include "platform/DesktopSaver.h"
 #include "platform/ScreenSaver.h"
 #include "platform/UiText.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "settings/Setting.h"
 
@@ -96,7 +100,13 @@ SettingsDialogServices SettingsServicesOf(TForm1& window,
 
 ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<TForm1>(DesktopServices())) {}
 
-ProgramWindows::~ProgramWindows() = default;
+ProgramWindows::~ProgramWindows() {
+  // A memo a failed write left is never dropped with the program.
+  std::string errorText;
+  if (password_ && !password_->KeepUnwrittenMemo(errorText)) {
+    ReportOnStandardError(errorText);
+  }
+}
 
 void ProgramWindows::CreateOtherWindows() {
   Bar();
@@ -108,6 +118,11 @@ void ProgramWindows::CreateOtherWindows() {
   ReturnTime();
   LanDialog();
   Board();
+  if (keptMemoTold_) return;
+  keptMemoTold_ = true;
+  if (std::optional<std::string> notice = KeptMemoNotice(ProgramDir())) {
+    QTimer::singleShot(0, mainWindow_.get(), [text = *notice] { ShowMessage(text); });
+  }
 }
 
 TForm2& ProgramWindows::Bar() {

@@ -52,6 +52,7 @@ class ProgramWindows {
 
  private:
   MainWindowServices DesktopServices();
+  bool keptMemoTold_ = false;  // the start's notice of a kept memo
 
   // Destroyed in reverse order: the main window last.
   std::unique_ptr<TForm1> mainWindow_;

@@ -54,11 +54,11 @@ int main(int argc, char** argv) {
   QObject::connect(&singleInstance, &zolt::SingleInstance::ShowRequested, form,
                    [form] { form->ShowFromOtherStart(); });
   QObject::connect(&app, &QGuiApplication::commitDataRequest, form,
-                   zolt::Guarded([form] { form->QueryEndSession(); }));
+                   zolt::GuardedUnattended([form] { form->QueryEndSession(); }));
   zolt::TerminationSignals terminationSignals;
   QObject::connect(&terminationSignals, &zolt::TerminationSignals::Received, form, [form] {
     // Closing runs the program end: "退席", the hook and the screen saver, the settings.
-    form->close();
+    form->CloseWithoutUser();
     QCoreApplication::exit(0);  // every loop, the bar's own too; quit() would ask the bar to close
   });
 

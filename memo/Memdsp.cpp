@@ -1,11 +1,15 @@
 #include "memo/Memdsp.h"
 
+#include <QEventLoop>
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBlock>
+#include <QTimer>
+#include <mutex>
+#include <thread>
 
 #include "memo/memo_view.h"
 #include "platform/CentreOnScreen.h"
@@ -15,7 +19,18 @@
 #include "platform/message_box.h"
 
 namespace zolt {
-namespace {}  // namespace
+namespace {
+
+// How long the viewer waits for its file before it opens without it.
+constexpr int kLoadWaitMs = 1000;
+
+}  // namespace
+
+// What a reading thread needs of the viewer: the viewer while it lives, to post the lines to.
+struct TBtnBottomDlg::LoadLink {
+  std::mutex mutex;
+  TBtnBottomDlg* viewer = nullptr;
+};
 
 TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -42,7 +57,48 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TBtnBottomDlg::~TBtnBottomDlg() {}
+TBtnBottomDlg::~TBtnBottomDlg() {
+  if (!loadLink_) return;
+  std::lock_guard lock(loadLink_->mutex);
+  loadLink_->viewer = nullptr;
+}
+
+void TBtnBottomDlg::StartLoad(const std::string& sjisPath) {
+  if (!loadLink_) {
+    loadLink_ = std::make_shared<LoadLink>();
+    loadLink_->viewer = this;
+  }
+  const uint64_t load = ++loads_;
+  loadTaken_ = false;
+  // A thread of its own for each load: rare, and a read stuck on a share holds only itself.
+  std::thread([link = loadLink_, load, sjisPath] {
+    TextLines lines;
+    std::string message;
+    const bool read = LoadMemoLines(sjisPath, lines, message);
+    std::lock_guard lock(link->mutex);
+    if (!link->viewer) return;
+    TBtnBottomDlg* viewer = link->viewer;
+    QMetaObject::invokeMethod(
+        viewer,
+        [viewer, load, read, lines = std::move(lines), message = std::move(message)] {
+          viewer->TakeLoad(load, read, lines, message);
+        },
+        Qt::QueuedConnection);
+  }).detach();
+}
+
+void TBtnBottomDlg::TakeLoad(uint64_t load, bool read, const TextLines& lines,
+                             const std::string& message) {
+  if (load != loads_) return;  // a later file was chosen meanwhile
+  loadTaken_ = true;
+  if (read) {
+    SetMemoLines(lines);
+    if (isVisible()) FormActivate();
+  } else {
+    ShowMessage(message);
+  }
+  Q_EMIT LoadCame();
+}
 
 void TBtnBottomDlg::SetMemoLines(const TextLines& lines) {
   QStringList text;
@@ -69,12 +125,13 @@ void TBtnBottomDlg::showEvent(QShowEvent* event) {
 
 void ShowMemoFile(TBtnBottomDlg& viewer, const std::string& sjisPath) {
   viewer.setWindowTitle(QStringFromSjis(MemoFileCaption(sjisPath)));
-  TextLines lines;
-  std::string message;
-  if (LoadMemoLines(sjisPath, lines, message)) {
-    viewer.SetMemoLines(lines);
-  } else {
-    ShowMessage(message);
+  viewer.StartLoad(sjisPath);
+  if (!viewer.LoadTaken()) {
+    // Painting and the other windows go on; input waits for the file or the second.
+    QEventLoop loop;
+    QObject::connect(&viewer, &TBtnBottomDlg::LoadCame, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kLoadWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   viewer.exec();
 }

@@ -17,6 +17,7 @@
 
 #include "core/password.h"
 #include "core/settings.h"
+#include "memo/kept_memo.h"
 #include "memo/memo_file.h"
 #include "platform/CentreOnScreen.h"
 #include "platform/Cursor.h"
@@ -144,9 +145,19 @@ bool TPasswordDlg::CompleteWithRightPassword(const std::string& memoDir) {
   AppendMemoLine(" ");
   std::string errorText;
   if (!AppendMemoBlock(MemoFilePath(memoDir, Now()), MemoLines(), errorText)) {
+    unwrittenMemoDir_ = memoDir;
     ShowMessage(errorText);
     return false;
   }
+  unwrittenMemoDir_.reset();
+  Memo1->clear();
+  return true;
+}
+
+bool TPasswordDlg::KeepUnwrittenMemo(std::string& errorText) {
+  if (!unwrittenMemoDir_) return true;
+  if (!KeepMemo(*unwrittenMemoDir_, MemoLines(), errorText)) return false;
+  unwrittenMemoDir_.reset();
   Memo1->clear();
   return true;
 }

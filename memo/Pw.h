@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class TPasswordDlg : public QDialog {
   // error box, every line stays in the memo (the next right password writes it) and the
   // result is false.
   bool CompleteWithRightPassword(const std::string& memoDir);
+  // At program end: the lines a failed write left in the memo go to the kept memo file beside
+  // the memo files (KeepMemo). True when there were none or they are kept; false with
+  // errorText when even that file cannot be written.
+  bool KeepUnwrittenMemo(std::string& errorText);
   // The memo's lines as displayed (a wrapped line gives several), Shift-JIS; the empty line
   // after a final line break is not one.
   std::vector<std::string> MemoLines() const;
@@ -56,6 +61,7 @@ class TPasswordDlg : public QDialog {
 
  private:
   void AppendMemoLine(const std::string& sjisLine);
+  std::optional<std::string> unwrittenMemoDir_;  // where the memo failed to be written
 };
 
 }  // namespace zolt

@@ -119,17 +119,41 @@ std::string ParentOf(const std::string& nativePath) {
   return nativePath.substr(0, slash);
 }
 
-// A symbolic link is replaced through: its target gets the new content, the link stays.
-std::string ReplaceTarget(const std::string& nativePath) {
+// A symbolic link is replaced through: its target gets the new content, the link stays. A
+// link whose target cannot be reached (its directory not mounted, a loop) is no place to
+// write: false with errno set, as for a file that may not be written, so the link is never
+// replaced by a file of its own.
+bool ReplaceTarget(const std::string& nativePath, std::string& target) {
+  target = nativePath;
   struct stat st;
-  if (lstat(nativePath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = realpath(nativePath.c_str(), nullptr)) {
-      std::string target = real;
-      free(real);
-      return target;
-    }
+  if (lstat(nativePath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+  if (char* real = realpath(nativePath.c_str(), nullptr)) {
+    target = real;
+    free(real);
+    return true;
   }
-  return nativePath;
+  // A link to a file not made yet is written through when the target's directory is there.
+  for (int hops = 0; hops < 40; ++hops) {
+    char link[PATH_MAX];
+    const ssize_t n = readlink(target.c_str(), link, sizeof link - 1);
+    if (n <= 0) return false;
+    const std::string next(link, static_cast<std::size_t>(n));
+    target = next[0] == '/' ? next : ParentOf(target) + "/" + next;
+    if (lstat(target.c_str(), &st) == 0) {
+      if (S_ISLNK(st.st_mode)) continue;
+      errno = EACCES;  // there after all, yet realpath failed: not reachable
+      return false;
+    }
+    if (errno != ENOENT) return false;
+    struct stat dir;
+    if (stat(ParentOf(target).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode)) {
+      errno = ENOENT;
+      return false;
+    }
+    return true;
+  }
+  errno = ELOOP;
+  return false;
 }
 
 // Temporary files of a replace: ".<name>.zolt-save-" and six characters of mkostemp.
@@ -347,6 +371,31 @@ FileRead ReadFileUpTo(const std::string& path, std::string& bytes, std::size_t m
   return result;
 }
 
+FileRead ReadFileTail(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                      uint64_t& fileSize) {
+  struct stat st;
+  FileRead result = FileRead::Whole;
+  int fd = OpenForReading(path, st, result);
+  if (fd < 0) return result;
+  fileSize = static_cast<uint64_t>(st.st_size);
+  const uint64_t start = fileSize > maxBytes ? fileSize - maxBytes : 0;
+  std::string content(static_cast<std::size_t>(fileSize - start), '\0');
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n =
+        pread(fd, content.data() + done, content.size() - done, static_cast<off_t>(start + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = FileRead::Failed;
+    if (n <= 0) break;  // a file that shrank meanwhile ends here
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (result == FileRead::Failed) return result;
+  content.resize(done);
+  bytes = std::move(content);
+  return start > 0 ? FileRead::Partial : FileRead::Whole;
+}
+
 FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes) {
   struct stat st;
   FileRead result = FileRead::Whole;
@@ -362,7 +411,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxB
 }
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
-  std::string target = ReplaceTarget(NativePath(path));
+  std::string target;
+  if (!ReplaceTarget(NativePath(path), target)) return false;
   mode_t mode = newFileMode & 0777 & ~CurrentUmask();
   struct stat st;
   bool existed = stat(target.c_str(), &st) == 0;

@@ -45,7 +45,7 @@ bool DirectoryExists(const std::string& path);
 bool CreateDirectoryAt(const std::string& path);
 
 // The most a text file is read to unless its reader says otherwise (ZOLT.DAT); the presence
-// file has a limit of its own, and the memo viewer shows a memo file whole.
+// file has a limit of its own, and the memo viewer shows the end of a memo file.
 constexpr std::size_t kMaxTextFileBytes = 64u * 1024 * 1024;
 
 // The whole file, up to maxBytes; false when it cannot be opened or read.
@@ -61,6 +61,10 @@ enum class FileRead {
   Partial,  // larger than maxBytes: bytes holds its first maxBytes
 };
 FileRead ReadFileUpTo(const std::string& path, std::string& bytes, std::size_t maxBytes);
+// The last maxBytes of a file (the whole file when it is not larger), opened as ReadFileUpTo
+// opens it; fileSize is the size of the whole file. Partial when bytes is not the whole file.
+FileRead ReadFileTail(const std::string& path, std::string& bytes, std::size_t maxBytes,
+                      uint64_t& fileSize);
 // The same judgement without reading the content: from opening the file and its size.
 FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes);
 

@@ -1,7 +1,5 @@
 #include "platform/text_lines.h"
 
-#include <limits>
-
 #include "platform/files.h"
 
 namespace zolt {
@@ -58,13 +56,6 @@ std::string JoinTextLines(const TextLines& lines) {
     bytes += "\r\n";
   }
   return bytes;
-}
-
-bool ReadWholeTextFile(const std::string& path, TextLines& lines) {
-  std::string bytes;
-  if (!ReadWholeFile(path, bytes, std::numeric_limits<std::size_t>::max())) return false;
-  lines = SplitWholeLines(bytes);
-  return true;
 }
 
 bool ReadTextFile(const std::string& path, TextLines& lines) {

@@ -22,9 +22,6 @@ std::string JoinTextLines(const TextLines& lines);
 
 // Reads a whole file by the reading rule. False when it cannot be opened or read.
 bool ReadTextFile(const std::string& path, TextLines& lines);
-// Reads a whole file, whatever its size, split by SplitWholeLines (the memo viewer shows the
-// file itself). False when it cannot be opened or read.
-bool ReadWholeTextFile(const std::string& path, TextLines& lines);
 // Replaces the file whole (temporary file in the same directory, then rename), keeping the
 // permissions of an existing file; newFileMode applies to a file created anew.
 // False on any failure, with the old file left whole.

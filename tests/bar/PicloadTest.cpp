@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -32,6 +33,8 @@ class PicloadTest : public ::testing::Test {
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(dir_ / "red.bmp"), "BMP"));
     ASSERT_TRUE(AppendToFile(dir_ / "broken.bmp", "BM this is no bitmap"));
+    ASSERT_EQ(mkfifo((dir_ / "fifo.bmp").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir_ / "folder.bmp").c_str(), 0700), 0);
   }
 
   // Shows the chooser and, while it is up, picks file in OpenDialog1 (empty: cancels it),
@@ -92,6 +95,9 @@ TEST_F(PicloadTest, ShowsTheCurrentPictureOnOpening) {
       {dir_ / "red.bmp", QSize(40, 30)},
       {dir_ / "broken.bmp", QSize()},
       {dir_ / "missing.bmp", QSize()},
+      // No regular file: nothing is read, and a FIFO without a writer does not block.
+      {dir_ / "fifo.bmp", QSize()},
+      {dir_ / "folder.bmp", QSize()},
       {"", QSize()},
       // A name without a directory: not in the program directory, so the picture that comes
       // with the program, as the bar finds it.

@@ -201,6 +201,27 @@ TEST_F(SettingsFileTest, StartDelayBelowOneCountsAsMissing) {
   }
 }
 
+// A hand-edited size is kept within what a bar on the screen can show: the bar is the text's
+// height + 30 pixels, the text about 1.2 times the size, a point 4/3 of a pixel.
+TEST_F(SettingsFileTest, BarFontSizeIsKeptWithinWhatTheScreenShows) {
+  struct Case {
+    const char* value;
+    int screenHeight;
+    int16_t size;
+  };
+  const Case cases[] = {
+      {"32767", 1024, 621}, {"4000", 1024, 621}, {"600", 1024, 600}, {"32767", 480, 281},
+      {"32767", 0, 281},    {"0", 1024, 1},      {"-5", 1024, 1},    {"40", 1024, 40},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("ZOLT.INI", std::string("[Bar]\r\nFontSize=") + c.value + "\r\n");
+    const LoadedSettings loaded = Load({1280, c.screenHeight, 400, 300});
+    EXPECT_EQ(loaded.settings.BarFont.size, c.size) << c.value << " on " << c.screenHeight;
+    EXPECT_EQ(loaded.settings.ClockFont.size, c.size - 1) << c.value;
+    EXPECT_LE(c.size * 4 / 3 * 1.2 + 30, std::max(c.screenHeight, 480)) << c.value;
+  }
+}
+
 TEST_F(SettingsFileTest, EverySettingSurvivesASaveAndALoad) {
   DrawKeys({7});
   for (bool scramble : {false, true}) {
@@ -466,21 +487,33 @@ TEST_F(SettingsFileTest, ReadOnlyOrPartlyReadFilesAreKeptWithTheWriteError) {
   }
 }
 
-// A file its owner cannot read (mode 000, as an ordinary user: root reads anything) gives the
-// defaults at the start and is never replaced by them: the save stops with the write error.
+// A file its owner cannot read (mode 000, or 0222: writable, as its directory is, but not
+// readable; as an ordinary user: root reads anything) gives the defaults at the start, which
+// leaves its bytes alone, and is never replaced by them: the save stops with the write error.
 TEST_F(SettingsFileTest, UnreadableFilesAreKeptWithTheWriteError) {
-  for (const char* file : {"ZOLT.INI", "ZOLT.DAT"}) {
+  const std::pair<const char*, mode_t> cases[] = {
+      {"ZOLT.INI", 0}, {"ZOLT.DAT", 0}, {"ZOLT.INI", 0222}, {"ZOLT.DAT", 0222}};
+  for (const auto& [file, fileMode] : cases) {
     const std::string name = file;
-    EXPECT_EQ(test::InChildAsOrdinaryUser([&name] {
+    const mode_t mode = fileMode;
+    EXPECT_EQ(test::InChildAsOrdinaryUser([&name, mode] {
                 char pattern[] = "/tmp/zolt-test-XXXXXX";
                 if (!mkdtemp(pattern)) return 1;
                 const std::string dir = std::string(pattern) + "/";
                 std::ofstream(dir + "ZOLT.INI") << "[Misc]\r\nSpeed=5\r\n";
                 std::ofstream(dir + "ZOLT.DAT") << "[Header]\r\nmine\r\n";
                 const std::string path = dir + name;
-                if (chmod(path.c_str(), 0) != 0) return 2;
+                if (chmod(path.c_str(), mode) != 0) return 2;
+                struct stat before {};
+                stat(path.c_str(), &before);
                 const LoadedSettings loaded = LoadSettings(dir, kVga);
                 const PhraseLists phrases = SplitPhraseLines(LoadPhraseLines(dir));
+                struct stat started {};
+                stat(path.c_str(), &started);
+                if (started.st_ino != before.st_ino || started.st_size != before.st_size ||
+                    started.st_mtime != before.st_mtime) {
+                  return 6;  // the start replaced or wrote the file
+                }
                 const bool defaults = name == "ZOLT.INI"
                                           ? loaded.settings.Speed == 9
                                           : phrases == SplitPhraseLines(DefaultPhraseLines());
@@ -501,7 +534,7 @@ TEST_F(SettingsFileTest, UnreadableFilesAreKeptWithTheWriteError) {
                            : 5;
               }),
               0)
-        << name;
+        << name << " mode " << std::oct << mode;
   }
 }
 

@@ -56,10 +56,13 @@ using ZoltHome = test::TempDir;
 class ZoltProcess {
  public:
   // display: the X display to run on (another PC of an office); empty for $DISPLAY.
-  explicit ZoltProcess(const ZoltHome& home, std::string display = "")
+  // errorFile: where the program's standard error goes; empty for the test's own.
+  explicit ZoltProcess(const ZoltHome& home, std::string display = "",
+                       const std::string& errorFile = "")
       : xdotool_(display.empty() ? "xdotool " : "DISPLAY=" + display + " xdotool ") {
     pid_ = fork();
     if (pid_ == 0) {
+      if (!errorFile.empty() && !std::freopen(errorFile.c_str(), "w", stderr)) _exit(126);
       if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
       setenv("ZOLT_HOME", home.Dir().c_str(), 1);
       unsetenv("ZOLT_STARTUP_PROBE");

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -256,6 +259,25 @@ TEST_F(AgddispTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndLamp) {
   board.reset();
   ASSERT_TRUE(written_);
   EXPECT_EQ(*written_, (AgdPosition{40, 30, 427}));
+}
+
+// A hand-edited place of any 32-bit value puts the board on the screen, its height within
+// the screen's (AgdLeft=2147483647 or AgdHeight=-2147483648 overflowed before).
+TEST_F(AgddispTest, AnyStoredPlaceAndHeightGiveABoardOnTheScreen) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const AgdPosition cases[] = {
+      {20, kMax, 478}, {kMax, 20, 478}, {20, 20, kMin}, {kMin, kMin, kMax}, {kMax, kMax, kMax},
+  };
+  for (const AgdPosition& c : cases) {
+    position_ = c;
+    TForm3 board(Services());
+    const QRect frame(board.pos(), QSize(board.width(), board.height() + TForm3::kFrameAllowance));
+    EXPECT_TRUE(screen.contains(frame.topLeft())) << c.Top << "/" << c.Left << "/" << c.Height;
+    EXPECT_GE(board.height(), 100) << c.Height;
+    EXPECT_LE(frame.height(), std::max(screen.height(), 100 + TForm3::kFrameAllowance)) << c.Height;
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "memo/Pw.h"
+#include "memo/kept_memo.h"
 #include "memo/memo_file.h"
 #include "platform/Cursor.h"
 #include "platform/clock.h"
@@ -241,6 +242,51 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
   for (auto& line : SjisLines({"終了時刻 11:00:00", " "})) all.push_back(line);
   EXPECT_EQ(written, all);
   EXPECT_TRUE(dlg_.MemoLines().empty());
+}
+
+// The program ends after a failed write: the memo goes to ZTKEPT.MEM beside the memo files,
+// which the next start tells of; a memo written to its day's file leaves nothing to keep.
+TEST_F(PasswordDlgTest, AnUnwrittenMemoIsKeptAtTheEnd) {
+  TempDir dir;
+  std::string errorText;
+  At(9, 0, 0);
+  dlg_.AddStartLine();
+  dlg_.PreparePrompt(1);
+  At(9, 30, 0);
+  ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Dir()));
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText));
+  EXPECT_FALSE(dir.Exists("ZTKEPT.MEM"));
+  EXPECT_EQ(KeptMemoNotice(dir.Dir()), std::nullopt);
+
+  ASSERT_TRUE(std::filesystem::remove(dir / "ZT960523.MEM"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "ZT960523.MEM"));
+  dlg_.AddStartLine();
+  dlg_.PreparePrompt(1);
+  TypeInto(dlg_.Memo1, QString::fromUtf8("伝言"));
+  At(10, 0, 0);
+  EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
+  const std::vector<std::string> memo = dlg_.MemoLines();
+  ASSERT_FALSE(memo.empty());
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText)) << errorText;
+  TextLines kept;
+  ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
+  EXPECT_EQ(kept, memo);
+  EXPECT_TRUE(dlg_.MemoLines().empty());
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText));  // kept once
+  ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
+  EXPECT_EQ(kept, memo);
+  const std::optional<std::string> notice = KeptMemoNotice(dir.Dir());
+  ASSERT_TRUE(notice);
+  EXPECT_NE(notice->find(dir / "ZTKEPT.MEM"), std::string::npos);
+
+  // Where the kept file cannot be written either, the end says so.
+  dlg_.PreparePrompt(2);
+  EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
+  ASSERT_TRUE(std::filesystem::remove(dir / "ZTKEPT.MEM"));
+  ASSERT_TRUE(CreateDirectoryAt(dir / "ZTKEPT.MEM"));
+  EXPECT_FALSE(dlg_.KeepUnwrittenMemo(errorText));
+  EXPECT_NE(errorText.find(dir / "ZTKEPT.MEM"), std::string::npos);
+  EXPECT_EQ(KeptMemoNotice(dir.Dir()), std::nullopt);  // no memo file there
 }
 
 TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {

@@ -9,8 +9,9 @@
 namespace zolt {
 namespace {
 
-// A memo file larger than any other text file of the system is still read to its end.
-TEST(LoadMemoLines, ReadsAFileBeyondSixtyFourMegabytesToItsEnd) {
+// A memo file larger than the viewer shows gives its last lines, from a whole line on, after
+// a line saying how many bytes before them are left out.
+TEST(LoadMemoLines, ALargeFileGivesItsEndAfterALineSayingWhatWasLeftOut) {
   test::TempDir dir;
   const std::string path = dir / "ZT261220.MEM";
   dir.Write("ZT261220.MEM", "first\r\n");
@@ -22,10 +23,16 @@ TEST(LoadMemoLines, ReadsAFileBeyondSixtyFourMegabytesToItsEnd) {
   TextLines lines;
   std::string message;
   ASSERT_TRUE(LoadMemoLines(path, lines, message)) << message;
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines.front(), "first");
-  EXPECT_EQ(lines[1].size(), 64u * 1024 * 1024 - 7);  // the zero bytes between, one line
+  ASSERT_EQ(lines.size(), 2u);  // the zero bytes before "last" are one line, cut at its start
+  EXPECT_EQ(lines.front(), LeftOutLine(64 * 1024 * 1024 + 2));
   EXPECT_EQ(lines.back(), "last");
+
+  // Up to the limit the file is whole, lines broken at kMemoViewLineBytes only.
+  std::string whole(kMemoViewBytes - 2, 'z');
+  dir.Write("ZT261221.MEM", whole + "\r\n");
+  ASSERT_TRUE(LoadMemoLines(dir / "ZT261221.MEM", lines, message));
+  ASSERT_EQ(lines.size(), (whole.size() + kMemoViewLineBytes - 1) / kMemoViewLineBytes);
+  EXPECT_EQ(lines.front(), std::string(kMemoViewLineBytes, 'z'));
 }
 
 }  // namespace

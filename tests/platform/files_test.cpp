@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/sjis.h"
 #include "support/temp_dir.h"
@@ -155,6 +157,80 @@ TEST(Files, ReadFileUpToTellsWholeMissingFailedAndPartial) {
 
 // The rename needs only the directory; a read-only file is refused all the same (0444: for
 // root too), and one its user may not write (as an ordinary user).
+// A link whose target cannot be reached (its directory not mounted, a loop) is refused as a
+// read-only file is, and stays a link; one to a file not made yet is written through.
+TEST(Files, ReplaceThroughALinkNeverReplacesTheLink) {
+  test::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string target;
+    bool written;
+  };
+  const Case cases[] = {
+      {"unmounted.ini", dir / "not-mounted/ZOLT.INI", false},
+      {"loop.ini", "loop.ini", false},
+      {"chain.ini", "unmounted.ini", false},
+      {"new.ini", dir / "made-later.ini", true},
+      {"relative.ini", "made-later-too.ini", true},
+  };
+  for (const Case& c : cases) ASSERT_EQ(symlink(c.target.c_str(), (dir / c.name).c_str()), 0);
+  for (const Case& c : cases) {
+    const std::string link = dir / c.name;
+    EXPECT_EQ(ReplaceFile(link, "new"), c.written) << c.name;
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0) << c.name;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.name;
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(link, bytes) && bytes == "new", c.written) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "not-mounted"));
+}
+
+// The new content is on the disk before the rename makes it the file: a crash right after
+// the rename leaves the new file whole, never an empty one. Seen in a trace of a real save.
+TEST(Files, ReplaceSyncsTheTemporaryFileBeforeTheRename) {
+  test::TempDir dir;
+  Touch(dir / "ZOLT.INI", "old");
+  const std::string trace = dir / "trace.txt";
+  const std::string command = "strace -f -qq -o '" + trace +
+                              "' -e trace=openat,open,fsync,fdatasync,rename,renameat,renameat2 '" +
+                              ZOLT_BUILD_DIR "/replace_file_probe' '" + (dir / "ZOLT.INI") +
+                              "' new 2>/dev/null";
+  const int result = std::system(command.c_str());
+  const int status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+  std::ifstream in(trace);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  if (status != 0 && calls.empty()) GTEST_SKIP() << "strace cannot trace here (ptrace refused)";
+  ASSERT_EQ(status, 0);
+  // The temporary file's descriptor, its fsync, and the rename over ZOLT.INI, in that order.
+  std::string fd;
+  std::size_t opened = calls.size(), synced = calls.size(), renamed = calls.size();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    if (call.find(".ZOLT.INI.zolt-save-") != std::string::npos &&
+        call.find("open") != std::string::npos && call.find("= ") != std::string::npos &&
+        opened == calls.size()) {
+      fd = call.substr(call.rfind("= ") + 2);
+      opened = i;
+    } else if (!fd.empty() && call.find("fsync(" + fd + ")") != std::string::npos &&
+               synced == calls.size()) {
+      synced = i;
+    } else if (call.find("rename") != std::string::npos &&
+               call.find("zolt-save-") != std::string::npos) {
+      renamed = i;
+    }
+  }
+  std::string all;
+  for (const std::string& call : calls) all += call + "\n";
+  ASSERT_LT(opened, calls.size()) << all;
+  EXPECT_LT(synced, renamed) << all;
+  EXPECT_LT(renamed, calls.size()) << all;
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(dir / "ZOLT.INI", bytes));
+  EXPECT_EQ(bytes, "new");
+}
+
 TEST(Files, ReplaceRefusesAReadOnlyFile) {
   test::TempDir dir;
   const std::string path = dir / "ZOLT.INI";

@@ -291,6 +291,8 @@ TEST_F(SettingTest, PasswordTypedIsWhatThePromptAcceptsAfterAStartFromTheFile) {
       if (dialog->PWScr1->isChecked() != c.scramble) Click(dialog->PWScr1);
       Click(dialog->OKBtn);
     });
+    // The running settings hold what the file holds, in this session already.
+    EXPECT_EQ(window->settings.PWstr, Sjis(c.stored)) << c.typed;
     dialog.reset();
     window.reset();
     const Settings s = Loaded(dir);
