@@ -579,5 +579,21 @@ TEST_F(SettingTest, HelpButtonAndF1OpenTheContextsOfThePage) {
   });
 }
 
+TEST_F(SettingTest, NumbersTypedIntoTheSpinEditsAreTakenWholeThenBroughtIntoRange) {
+  Start();
+  RunDialog([this] {
+    ShowPage(4);
+    Retype(dialog->SttDelay1, "700");
+    QTest::keyClick(dialog->SttDelay1, Qt::Key_Tab);  // the focus leaves: into the range
+    EXPECT_EQ(dialog->SttDelay1->value(), 600);
+    ShowPage(5);
+    Retype(dialog->Speed1, "15");
+    QTest::keyClick(dialog->Speed1, Qt::Key_Return);
+  });
+  const Settings s = Loaded(dir);
+  EXPECT_EQ(s.StartDelay, 600);
+  EXPECT_EQ(s.Speed, 10);
+}
+
 }  // namespace
 }  // namespace zolt
