@@ -21,7 +21,7 @@ namespace zolt {
 namespace {
 
 // Japanese and Latin, as the platform's sample showed them.
-constexpr const char* kSampleText = "Aaあぁアァ亜宇 YyZz";
+constexpr const char* kSampleText = "Aaあぁアァ亜宇";
 
 // A face name the settings can store: one CP932 holds.
 bool Storable(const QString& name) {

@@ -53,7 +53,8 @@ TEST(PreviewClock, ShowsTheTimeAfterAPhraseIsPickedFromABox) {
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.MiniClockText == "16:00"; }, 3000));
 
-    for (QComboBox* box : {form.OrbekBox1}) {
+    {
+      QComboBox* box = form.OrbekBox1;
       // The box's list opened with a click on its arrow, the next phrase taken with the keys.
       QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
       QAbstractItemView* list = box->view();
