@@ -6,6 +6,7 @@
 #include "platform/UiText.h"
 
 namespace zolt {
+
 bool ColorDialog::Execute(QWidget* parent) {
   const QColor shown = ColorFromSetting(Color);
   QColorDialog dialog(shown, parent);
