@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/main_desktop_support.h"
+#include "support/private_x_server.h"
 
 namespace zolt::desktop {
 namespace {
@@ -102,6 +103,51 @@ TEST(ModalDialogsDesktop, TransientNotLostAndReopenedWhereFirstOpened) {
   Xdotool("windowactivate --sync " + main);
   Xdotool("key alt+F4");
   EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
+// With no window manager to hand the focus to the dialog (as openbox does for a transient
+// modal one), the program itself brings the dialog back when the window it blocks gets the
+// focus or a click.
+TEST(ModalDialogsDesktop, TheBlockedWindowHandsOnToTheDialogWithoutAWindowManager) {
+  test::PrivateXServer server("1024x768x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const std::string x = "DISPLAY=" + server.display() + " ";
+  ZoltHome home;
+  ZoltProcess zolt(home, server.display());
+  const std::string main = zolt.WaitForMainWindow();
+  ASSERT_FALSE(main.empty());
+  zolt.Xdotool("windowmove --sync " + main + " 0 0");
+  zolt.Xdotool("mousemove --window " + main + " 54 24 click 1");  // Setup1
+  std::string dialog;
+  ASSERT_TRUE(WaitFor([&] { return !(dialog = zolt.WindowNamed("各種設定")).empty(); }, 10s));
+  auto focus = [&] { return Shell(x + "xdotool getwindowfocus"); };
+  // xwininfo lists the root's children from the top down.
+  auto above = [&](const std::string& upper, const std::string& lower) {
+    const std::string tree = Shell(x + "xwininfo -root -children 2>/dev/null");
+    auto place = [&](const std::string& window) {
+      char id[32];
+      std::snprintf(id, sizeof id, "0x%lx ", std::stoul(window));
+      return tree.find(id);
+    };
+    return place(upper) < place(lower) && place(lower) != std::string::npos;
+  };
+  ASSERT_TRUE(WaitFor([&] { return focus() == dialog + "\n"; }, 5s)) << focus();
+
+  // The focus given to the main window.
+  zolt.Xdotool("windowraise " + main);
+  ASSERT_TRUE(above(main, dialog));
+  zolt.Xdotool("windowfocus " + main);
+  EXPECT_TRUE(WaitFor([&] { return focus() == dialog + "\n" && above(dialog, main); }, 5s))
+      << focus();
+
+  // A click on it, the dialog lying under it.
+  zolt.Xdotool("windowraise " + main);
+  ASSERT_TRUE(above(main, dialog));
+  zolt.Xdotool("mousemove --window " + main + " 20 100 click 1");
+  EXPECT_TRUE(WaitFor([&] { return above(dialog, main); }, 5s));
+  EXPECT_EQ(focus(), dialog + "\n");
+  zolt.Xdotool("key Escape");
+  EXPECT_TRUE(WaitFor([&] { return zolt.WindowNamed("各種設定").empty(); }, 5s));
 }
 
 }  // namespace
