@@ -48,10 +48,12 @@ class DialogRules : public QObject, public QAbstractNativeEventFilter {
     if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (!IsDialog(widget)) return false;
-    if (event->type() == QEvent::Show) {
+    // Shown and hidden by the program, not restored or minimised by the window manager.
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
       MakeTransient(widget);
       PlaceAsFirstOpened(widget);
-    } else if (event->type() == QEvent::Hide && !widget->property(kFirstPlace).isValid()) {
+    } else if (event->type() == QEvent::Hide && !event->spontaneous() &&
+               !widget->property(kFirstPlace).isValid()) {
       widget->setProperty(kFirstPlace, widget->geometry());
     } else if (event->type() == QEvent::WindowStateChange && widget->isModal() &&
                widget->isMinimized() && !(widget->windowFlags() & Qt::WindowMinimizeButtonHint)) {
@@ -96,11 +98,14 @@ class DialogRules : public QObject, public QAbstractNativeEventFilter {
     QWindow* handle = dialog->windowHandle();
     if (!handle || handle->transientParent()) return;
     // The window that opens it: the modal dialog under it, else the active window.
+    // A minimised or hidden window is no owner: its transients would be hidden with it.
+    auto owns = [dialog](const QWidget* w) {
+      return w && w != dialog && w->isVisible() && !w->isMinimized() && w->windowHandle();
+    };
     QWidget* opener = QApplication::activeModalWidget();
-    if (!opener || opener == dialog) opener = QApplication::activeWindow();
-    if (!opener || opener == dialog || !opener->isVisible()) opener = fallbackOpener_;
-    if (opener && opener != dialog && opener->windowHandle())
-      handle->setTransientParent(opener->windowHandle());
+    if (!owns(opener)) opener = QApplication::activeWindow();
+    if (!owns(opener)) opener = fallbackOpener_;
+    if (owns(opener)) handle->setTransientParent(opener->windowHandle());
   }
 
   // Placed by its inner geometry, which does not depend on whether the window manager's

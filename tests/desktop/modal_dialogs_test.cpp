@@ -65,26 +65,32 @@ TEST(ModalDialogsDesktop, TransientNotLostAndReopenedWhereFirstOpened) {
 
   // Another program's window over it; a click on the blocked main window brings the dialog
   // back in front, and the keys reach it.
-  const pid_t other = fork();
-  if (other == 0) {
+  struct Program {
+    pid_t pid;
+    ~Program() {
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  } other{fork()};
+  if (other.pid == 0) {
     const char* program = ZOLT_BUILD_DIR "/BareWindow";
     execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }
   std::string otherWindow;
-  WaitFor(
+  ASSERT_TRUE(WaitFor(
       [&] {
-        otherWindow = Shell("xdotool search --onlyvisible --pid " + std::to_string(other) +
+        otherWindow = Shell("xdotool search --onlyvisible --pid " + std::to_string(other.pid) +
                             " 2>/dev/null | head -1");
         return !otherWindow.empty() && ActiveWindow() + "\n" == otherWindow;
       },
-      10s);
+      10s));
   otherWindow.pop_back();
   Xdotool("windowmove --sync " + otherWindow + " 200 150");
   Xdotool("mousemove --window " + main + " 20 100 click 1");
   EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == settings; }, 5s)) << ActiveWindow();
-  kill(other, SIGTERM);
-  waitpid(other, nullptr, 0);
   CloseWithEscape(zolt, "各種設定");
 
   // Opened again: at the same place.
