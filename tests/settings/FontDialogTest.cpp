@@ -89,6 +89,17 @@ TEST(FontDialog, OpensAtTheFontInUseAndEscChangesNothing) {
   EXPECT_EQ(dialog.Font, bar);
 }
 
+TEST(FontDialog, TheClockFontOpensUprightAndBoldOnItsStandIn) {
+  FontDialog dialog{FontSpec{"Century Gothic", 27, 0xFFFF00, true, false}};
+  EXPECT_FALSE(RunFontDialog(dialog, [](TFontForm* form) {
+    ASSERT_NE(form->FaceList->currentItem(), nullptr);
+    EXPECT_EQ(form->FaceList->currentItem()->text(), ListedFace("Century Gothic"));
+    EXPECT_EQ(form->StyleList->currentRow(), 2);  // 太字, not an oblique style of the face
+    EXPECT_FALSE(form->Sample->font().italic());
+    QTest::mouseClick(form->CancelBtn, Qt::LeftButton);
+  }));
+}
+
 TEST(FontDialog, EveryFaceOffersTheFourStylesAndBoldIsStoredAndDrawn) {
   // IPAGothic has one style of its own.
   FontDialog dialog{FontSpec{Sjis("ＭＳ ゴシック"), 20, 0, false, false}};
