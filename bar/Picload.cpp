@@ -58,7 +58,7 @@ TBtnRightDlg::TBtnRightDlg(QWidget* parent) : QDialog(parent) {
   OKBtn->setGeometry(367, 53, 89, 33);
   OKBtn->setDefault(true);
 
-  CancelBtn = new QPushButton("Cancel", this);
+  CancelBtn = new QPushButton(UiText("キャンセル"), this);  // as every other Cancel button
   CancelBtn->setObjectName("CancelBtn");
   CancelBtn->setGeometry(367, 91, 89, 33);
 

@@ -7,6 +7,7 @@
 
 #include "platform/CentreOnScreen.h"
 #include "platform/FontSetup.h"
+#include "platform/SpinEdit.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -26,7 +27,7 @@ TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 8, 216, 62);
 
-  RetH1 = new QSpinBox(this);
+  RetH1 = new SpinEdit(this);
   RetH1->setObjectName(QStringLiteral("RetH1"));
   RetH1->setRange(-1, 24);
   RetH1->setValue(0);
@@ -34,7 +35,7 @@ TBtnBottomDlg1::TBtnBottomDlg1(QWidget* parent)
   Label1 = new QLabel(UiText("時"), this);
   Label1->setGeometry(88, 24, 24, 28);
 
-  RetM1 = new QSpinBox(this);
+  RetM1 = new SpinEdit(this);
   RetM1->setObjectName(QStringLiteral("RetM1"));
   RetM1->setRange(-1, 60);
   RetM1->setValue(0);

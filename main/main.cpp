@@ -9,6 +9,7 @@
 #include "main/ZoltApplication.h"
 #include "platform/FontSetup.h"
 #include "platform/MessageBoxQt.h"
+#include "platform/ModalDialogs.h"
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   // appears without waiting.
   zolt::ProgramWindows windows;
   zolt::TForm1* form = &windows.MainWindow();
+  zolt::InstallModalDialogRules(*form);
   auto createTheOtherWindows = [&windows] { windows.CreateOtherWindows(); };
   QObject::connect(form, &zolt::TForm1::FirstPainted, form, createTheOtherWindows,
                    Qt::QueuedConnection);

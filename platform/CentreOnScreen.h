@@ -5,7 +5,8 @@ class QWidget;
 
 namespace zolt {
 
-// Moves the window so that its frame is centred on the primary screen (nothing without one).
+// Moves the window so that its inner area is centred on the primary screen (nothing without
+// one), at the same place at every showing.
 void CentreOnScreen(QWidget& window);
 
 }  // namespace zolt

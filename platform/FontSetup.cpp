@@ -17,21 +17,34 @@ QHash<QString, QString>& KnownFaces() {
   return known;
 }
 
+// The face names the settings file stores, and the installed faces that stand in for them;
+// "System" is the desktop font.
+struct Substitution {
+  const char* face;
+  const char* installed;
+};
+constexpr Substitution kSubstitutions[] = {
+    {"ＭＳ 明朝", "IPAMincho"},   {"ＭＳ ゴシック", "IPAGothic"}, {"Century Gothic", "URW Gothic"},
+    {"Arial", "Liberation Sans"}, {"Small Fonts", "DejaVu Sans"}, {"System", nullptr}};
+
 }  // namespace
 
 void RegisterFontSubstitutions() {
-  // The face names the settings file stores, and the installed faces that stand in for them.
-  QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), QStringLiteral("IPAMincho"));
-  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
-  QFont::insertSubstitution(QStringLiteral("Century Gothic"), QStringLiteral("URW Gothic"));
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Small Fonts"), QStringLiteral("DejaVu Sans"));
   QString desktopFamily = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   if (desktopFamily.isEmpty() || desktopFamily == QLatin1String("System")) {
     desktopFamily = QStringLiteral("DejaVu Sans");
   }
-  QFont::insertSubstitution(QStringLiteral("System"), desktopFamily);
+  for (const Substitution& s : kSubstitutions) {
+    QFont::insertSubstitution(QString::fromUtf8(s.face),
+                              s.installed ? QString::fromUtf8(s.installed) : desktopFamily);
+  }
   KnownFaces().clear();  // a face asked for before stands for its substitute now
+}
+
+QStringList SubstitutedFaces() {
+  QStringList faces;
+  for (const Substitution& s : kSubstitutions) faces << QString::fromUtf8(s.face);
+  return faces;
 }
 
 // Naming the substitute directly gives the same font and spares the font matcher a fallback

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "platform/font_spec.h"
@@ -12,6 +13,8 @@
 namespace zolt {
 
 void RegisterFontSubstitutions();
+// The face names that have a substitute registered.
+QStringList SubstitutedFaces();
 
 // The face a font of this name ends up with: a face that is not installed stands for its
 // substitute when that one is.

@@ -1,10 +1,12 @@
-// The font and colour dialogs of the settings dialog, as the old platform had them: each
-// keeps what it edits between its runs, and a run changes it only with OK.
+// The colour dialog of the settings dialog, as the old platform had it: it keeps what it
+// edits between its runs, and a run changes it only with OK. The font dialog is our own form
+// (FontDialog.h).
 #pragma once
 
 #include <cstdint>
 
 #include "core/settings.h"
+#include "settings/FontDialog.h"
 
 class QWidget;
 
@@ -15,16 +17,6 @@ namespace zolt {
 class ColorDialog {
  public:
   int32_t Color = 0;
-  // True with OK.
-  bool Execute(QWidget* parent);
-};
-
-// Face, size, bold, italic and colour in one dialog. A stored face that is not installed is
-// shown as the face that stands in for it; the stored name changes only when another face
-// is picked.
-class FontDialog {
- public:
-  FontSpec Font;
   // True with OK.
   bool Execute(QWidget* parent);
 };

@@ -79,6 +79,8 @@ TEST_F(PicloadTest, DesignValues) {
   EXPECT_EQ(chooser_.PicLoadBtn1->text(), QString::fromUtf8("選択(&S)"));
   EXPECT_EQ(chooser_.OKBtn->pos(), QPoint(367, 53));
   EXPECT_EQ(chooser_.CancelBtn->pos(), QPoint(367, 91));
+  EXPECT_EQ(chooser_.OKBtn->text(), "OK");
+  EXPECT_EQ(chooser_.CancelBtn->text(), QString::fromUtf8("キャンセル"));
   EXPECT_EQ(chooser_.OpenDialog1()->nameFilters(),
             QStringList{QString::fromUtf8("ビットマップファイル (*.bmp)")});
 }

@@ -23,6 +23,8 @@
 #include <string>
 #include <thread>
 
+#include "support/private_x_server.h"
+
 // clang-format off
 // Last: the macros of Xlib (None, Bool) clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -31,6 +33,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using zolt::test::PrivateXServer;
 
 int16_t Predecessor(int16_t value) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) - 1u));
@@ -98,44 +101,6 @@ bool WatchThreadsSettleAt(int count, std::chrono::milliseconds limit = 2s) {
   }
   return true;
 }
-
-// An X server of the test's own, which it can shut down under a running watch. Xvfb
-// writes its display number to the pipe once it accepts connections.
-class PrivateXServer {
- public:
-  PrivateXServer() {
-    int ready[2];
-    if (pipe2(ready, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    const char* argv[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
-                          "-screen", "0",          "320x240x24", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(ready[1]);
-    char digit;
-    while (pid_ > 0 && read(ready[0], &digit, 1) == 1 && digit != '\n') display_ += digit;
-    close(ready[0]);
-    if (!display_.empty()) display_.insert(0, ":");
-  }
-  ~PrivateXServer() { Stop(); }
-
-  const std::string& display() const { return display_; }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 class IdleMonitor : public testing::Test {
  protected:

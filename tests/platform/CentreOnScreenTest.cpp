@@ -9,13 +9,13 @@
 namespace zolt {
 namespace {
 
-TEST(CentreOnScreen, FrameCentredOnThePrimaryScreen) {
+TEST(CentreOnScreen, InnerAreaCentredOnThePrimaryScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   for (const QSize size : {QSize(300, 200), QSize(301, 199), screen.size() + QSize(40, 20)}) {
     QWidget window;
     window.resize(size);
     CentreOnScreen(window);
-    EXPECT_EQ(window.frameGeometry().center(), screen.center()) << size.width();
+    EXPECT_EQ(window.geometry().center(), screen.center()) << size.width();
   }
 }
 

@@ -7,7 +7,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -526,69 +525,6 @@ TEST_F(SettingTest, ColourDialogOpensAtTheShownColourAndKeepsASystemColourUnless
   EXPECT_EQ(window->MiniPanel1->Color(), QColor(255, 0, 0));  // the preview renewed
 }
 
-TEST_F(SettingTest, FontDialogShowsTheStandInFaceAndEditsFaceSizeStyleAndColour) {
-  Start();
-  auto whenFontDialog = [](std::function<void(QDialog*, QFontDialog*)> action) {
-    WhenReady(
-        [] {
-          QWidget* modal = QApplication::activeModalWidget();
-          return modal && modal->objectName() == "FontDialog";
-        },
-        [action] {
-          auto* fontDialog = static_cast<QDialog*>(QApplication::activeModalWidget());
-          action(fontDialog, fontDialog->findChild<QFontDialog*>("FontChooser"));
-        },
-        "the font dialog did not come up");
-  };
-  RunDialog([&] {
-    ShowPage(1);
-    whenFontDialog([](QDialog* fontDialog, QFontDialog* chooser) {
-      EXPECT_EQ(chooser->currentFont().family(), "IPAMincho");
-      EXPECT_EQ(chooser->currentFont().pointSize(), 28);
-      Click(fontDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-    });
-    Click(dialog->BarFont1);
-    Click(dialog->OKBtn);
-  });
-  // Nothing picked: the stored name, and the bold that this face has no style for, stay.
-  EXPECT_EQ(Loaded(dir).BarFont, (FontSpec{Sjis("ＭＳ 明朝"), 28, 0xFF00FF, true, false}));
-
-  RunDialog([&] {
-    ShowPage(1);
-    whenFontDialog([](QDialog* fontDialog, QFontDialog* chooser) {
-      const QList<QListView*> lists = chooser->findChildren<QListView*>();
-      ASSERT_EQ(lists.size(), 3);     // family, style, size
-      QLineEdit* sizeEdit = nullptr;  // the one edit that takes typed numbers
-      for (QLineEdit* edit : chooser->findChildren<QLineEdit*>()) {
-        if (edit->validator()) sizeEdit = edit;
-      }
-      ASSERT_NE(sizeEdit, nullptr);
-      lists[0]->setFocus();
-      Type(lists[0], "DejaVu Sans");
-      Retype(sizeEdit, "14");
-      WhenReady([] { return ModalOf<QColorDialog>() != nullptr; },
-                [fontDialog] {
-                  QColorDialog* colours = ModalOf<QColorDialog>();
-                  for (QLineEdit* edit : colours->findChildren<QLineEdit*>()) {
-                    if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
-                      Retype(edit, "#00ff00");
-                  }
-                  Click(colours->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-                  Click(fontDialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
-                },
-                "the colour dialog did not come up");
-      Click(fontDialog->findChild<QPushButton*>("FontColor"));
-    });
-    Click(dialog->ClkFont1);
-    Click(dialog->OKBtn);
-  });
-  const Settings s = Loaded(dir);
-  EXPECT_EQ(s.ClockFont.face, "DejaVu Sans");
-  EXPECT_EQ(window->settings.ClockFont.size, 14);
-  EXPECT_EQ(s.ClockFont.color, 0x00FF00);
-  EXPECT_EQ(s.BarFont.face, Sjis("ＭＳ 明朝"));
-}
-
 TEST_F(SettingTest, SelectedMemoFilesAreDeletedAtOnceAndStayDeletedAfterCancel) {
   for (const char* name : {"ZT261201.MEM", "zt261202.mem", "ZT261203.Mem", "ZT261204.MEM"}) {
     dir.Write(name, "memo\r\n");
@@ -643,6 +579,22 @@ TEST_F(SettingTest, HelpButtonAndF1OpenTheContextsOfThePage) {
     }
     Click(dialog->CancelBtn);
   });
+}
+
+TEST_F(SettingTest, NumbersTypedIntoTheSpinEditsAreTakenWholeThenBroughtIntoRange) {
+  Start();
+  RunDialog([this] {
+    ShowPage(4);
+    Retype(dialog->SttDelay1, "700");
+    QTest::keyClick(dialog->SttDelay1, Qt::Key_Tab);  // the focus leaves: into the range
+    EXPECT_EQ(dialog->SttDelay1->value(), 600);
+    ShowPage(5);
+    Retype(dialog->Speed1, "15");
+    QTest::keyClick(dialog->Speed1, Qt::Key_Return);
+  });
+  const Settings s = Loaded(dir);
+  EXPECT_EQ(s.StartDelay, 600);
+  EXPECT_EQ(s.Speed, 10);
 }
 
 }  // namespace

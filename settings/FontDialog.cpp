@@ -1,0 +1,234 @@
+#include "settings/FontDialog.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "platform/ColorsQt.h"
+#include "platform/FontSetup.h"
+#include "platform/TitleBar.h"
+#include "platform/UiText.h"
+#include "platform/sjis.h"
+#include "settings/CommonDialogs.h"
+
+namespace zolt {
+namespace {
+
+// Japanese and Latin, as the platform's sample showed them.
+constexpr const char* kSampleText = "Aaあぁアァ亜宇";
+
+// A face name the settings can store: one CP932 holds.
+bool Storable(const QString& name) {
+  return QStringFromSjis(SjisFromQString(name)) == name;
+}
+
+// The face a font is drawn with, as the list names it (Japanese names under a Japanese
+// locale: fontconfig gives the name of the locale's language).
+std::string ListedFaceOf(const QFont& font) {
+  return ListedFaceName(SjisFromQString(QFontInfo(font).family()));
+}
+
+std::vector<std::string> InstalledFaces() {
+  std::vector<std::string> families;
+  for (const QString& family : QFontDatabase::families()) {
+    if (Storable(family) && !QFontDatabase::isPrivateFamily(family))
+      families.push_back(SjisFromQString(family));
+  }
+  return ListedFaces(families);
+}
+
+std::vector<FaceStandIn> StandIns() {
+  std::vector<FaceStandIn> standIns;
+  for (const QString& face : SubstitutedFaces()) {
+    // "System" names the desktop's font, whatever face that is: no face stands for it.
+    if (face == QLatin1String("System")) continue;
+    const std::string stored = SjisFromQString(face);
+    standIns.push_back({stored, ListedFaceOf(QFontOf(FontSpec{stored, 12}))});
+  }
+  return standIns;
+}
+
+void ShowSwatch(QPushButton* button, int32_t color) {
+  QPixmap swatch(120, 12);
+  swatch.fill(ColorFromSetting(color));
+  button->setIcon(QIcon(swatch));
+  button->setIconSize(swatch.size());
+}
+
+QLabel* Caption(const char* text, QWidget* buddy, const QRect& geometry, QWidget* parent) {
+  auto* label = new QLabel(UiText(text), parent);
+  label->setBuddy(buddy);
+  label->setGeometry(geometry);
+  return label;
+}
+
+// Selects the row without touching the edit the user is typing in.
+void SelectRow(QListWidget* list, int row) {
+  const QSignalBlocker quiet(list);
+  list->setCurrentRow(row);
+  if (row >= 0) list->scrollToItem(list->item(row), QAbstractItemView::PositionAtTop);
+}
+
+}  // namespace
+
+TFontForm::TFontForm(const FontSpec& font, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      stored_(font),
+      color_(font.color),
+      standIns_(StandIns()) {
+  setObjectName(QStringLiteral("FontDialog"));
+  setWindowTitle(UiText("フォント"));
+  TellTitleBarButtons(this);
+  setFixedSize(436, 262);
+
+  FaceEdit = new QLineEdit(this);
+  FaceEdit->setObjectName(QStringLiteral("FaceEdit"));
+  FaceEdit->setGeometry(8, 26, 170, 24);
+  FaceList = new QListWidget(this);
+  FaceList->setObjectName(QStringLiteral("FaceList"));
+  FaceList->setGeometry(8, 50, 170, 120);
+  Caption("フォント名(&F):", FaceEdit, QRect(8, 6, 170, 20), this);
+  for (const std::string& face : InstalledFaces()) FaceList->addItem(QStringFromSjis(face));
+
+  StyleEdit = new QLineEdit(this);
+  StyleEdit->setObjectName(QStringLiteral("StyleEdit"));
+  StyleEdit->setReadOnly(true);
+  StyleEdit->setFocusPolicy(Qt::NoFocus);
+  StyleEdit->setGeometry(186, 26, 104, 24);
+  StyleList = new QListWidget(this);
+  StyleList->setObjectName(QStringLiteral("StyleList"));
+  StyleList->setGeometry(186, 50, 104, 120);
+  Caption("スタイル(&Y):", StyleList, QRect(186, 6, 104, 20), this);
+  for (const char* style : kFontStyleNames) StyleList->addItem(UiText(style));
+
+  SizeEdit = new QLineEdit(this);
+  SizeEdit->setObjectName(QStringLiteral("SizeEdit"));
+  SizeEdit->setValidator(new QIntValidator(kFontSizeMin, kFontSizeMax, SizeEdit));
+  SizeEdit->setGeometry(298, 26, 48, 24);
+  SizeList = new QListWidget(this);
+  SizeList->setObjectName(QStringLiteral("SizeList"));
+  SizeList->setGeometry(298, 50, 48, 120);
+  Caption("サイズ(&S):", SizeEdit, QRect(298, 6, 60, 20), this);
+  for (int size : kFontSizes) SizeList->addItem(QString::number(size));
+
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setGeometry(356, 26, 72, 28);
+  OKBtn->setDefault(true);
+  CancelBtn = new QPushButton(UiText("キャンセル"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn->setGeometry(356, 62, 72, 28);
+
+  ColorBtn = new QPushButton(this);
+  ColorBtn->setObjectName(QStringLiteral("FontColor"));
+  ColorBtn->setAutoDefault(false);
+  ColorBtn->setGeometry(8, 200, 170, 26);
+  Caption("色(&C):", ColorBtn, QRect(8, 180, 170, 20), this);
+  ShowSwatch(ColorBtn, color_);
+
+  auto* sampleBox = new QGroupBox(UiText("サンプル"), this);
+  sampleBox->setGeometry(186, 176, 242, 78);
+  Sample = new QLabel(UiText(kSampleText), sampleBox);
+  Sample->setObjectName(QStringLiteral("Sample"));
+  Sample->setTextFormat(Qt::PlainText);
+  Sample->setAlignment(Qt::AlignCenter);
+  Sample->setGeometry(6, 20, 230, 52);
+  Sample->setAutoFillBackground(true);
+
+  // Opens at the font in use: a stored face that is not installed selects the face that
+  // stands in for it, with the stored style and size.
+  opened_ = FontShown{ListedFaceOf(QFontOf(font)), FontStyleIndex(font.bold, font.italic),
+                      font.size > 0 ? font.size : 1};
+  const QString face = QStringFromSjis(opened_.face);
+  const QList<QListWidgetItem*> faceItems = FaceList->findItems(face, Qt::MatchFixedString);
+  SelectRow(FaceList, faceItems.isEmpty() ? -1 : FaceList->row(faceItems.first()));
+  FaceEdit->setText(faceItems.isEmpty() ? face : faceItems.first()->text());
+  SelectRow(StyleList, opened_.style);
+  StyleEdit->setText(StyleList->currentItem()->text());
+  SizeEdit->setText(QString::number(opened_.size));
+  SizeEdited(SizeEdit->text());
+
+  connect(FaceEdit, &QLineEdit::textEdited, this, &TFontForm::FaceEdited);
+  connect(FaceList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+    FaceEdit->setText(text);
+    ShowSample();
+  });
+  connect(StyleList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+    StyleEdit->setText(text);
+    ShowSample();
+  });
+  connect(SizeEdit, &QLineEdit::textEdited, this, &TFontForm::SizeEdited);
+  connect(SizeList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
+    SizeEdit->setText(text);
+    ShowSample();
+  });
+  connect(ColorBtn, &QPushButton::clicked, this, [this] {
+    ColorDialog colour{color_};
+    if (!colour.Execute(this)) return;
+    color_ = colour.Color;
+    ShowSwatch(ColorBtn, color_);
+    ShowSample();
+  });
+  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+  ShowSample();
+  FaceEdit->setFocus();
+  FaceEdit->selectAll();
+}
+
+FontShown TFontForm::Shown() const {
+  FontShown shown = opened_;
+  // A face typed but not listed names no font: the face selected in the list counts.
+  const QListWidgetItem* face = FaceList->currentItem();
+  if (face) shown.face = SjisFromQString(face->text());
+  shown.style = StyleList->currentRow();
+  if (const std::optional<int> size = FontSizeOfText(SjisFromQString(SizeEdit->text())))
+    shown.size = *size;
+  return shown;
+}
+
+FontSpec TFontForm::ChosenFont() const {
+  return zolt::ChosenFont(stored_, opened_, Shown(), color_, standIns_);
+}
+
+void TFontForm::FaceEdited(const QString& text) {
+  // The list follows what is typed: the first face that starts with it.
+  const QList<QListWidgetItem*> found = FaceList->findItems(text, Qt::MatchStartsWith);
+  if (!text.isEmpty() && !found.isEmpty()) SelectRow(FaceList, FaceList->row(found.first()));
+  ShowSample();
+}
+
+void TFontForm::SizeEdited(const QString& text) {
+  const QList<QListWidgetItem*> found = SizeList->findItems(text, Qt::MatchExactly);
+  SelectRow(SizeList, found.isEmpty() ? -1 : SizeList->row(found.first()));
+  ShowSample();
+}
+
+void TFontForm::ShowSample() {
+  const FontShown shown = Shown();
+  // Drawn as the bar draws the font: a style the face does not have is made by the font
+  // engine (emboldened, slanted).
+  FontSpec font{shown.face, int16_t(shown.size), color_, BoldOfStyle(shown.style),
+                ItalicOfStyle(shown.style)};
+  Sample->setFont(QFontOf(font));
+  QPalette palette = Sample->palette();
+  palette.setColor(QPalette::WindowText, ColorFromSetting(color_));
+  Sample->setPalette(palette);
+}
+
+bool FontDialog::Execute(QWidget* parent) {
+  TFontForm form(Font, parent);
+  if (form.exec() != QDialog::Accepted) return false;
+  Font = form.ChosenFont();
+  return true;
+}
+
+}  // namespace zolt
