@@ -33,6 +33,7 @@
 #include "platform/ColorsQt.h"
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
+#include "platform/TextFields.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -84,6 +85,7 @@ QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
   // What the user types is the text of the box: no completion from the list (which would
   // also take a listed phrase for one typed in another case).
   box->setCompleter(nullptr);
+  MakeSjisField(*box, kMaxLineBytes);
   box->setGeometry(geometry);
   return box;
 }

@@ -168,4 +168,23 @@ QString CutToSjisBytes(const QString& text, std::size_t maxBytes) {
   return text.left(end);
 }
 
+QString WithoutUncodable(const QString& text, QString& refused) {
+  refused.clear();
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    const bool pair =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QString one = text.mid(i, pair ? 2 : 1);
+    i += one.size();
+    if (one.front().unicode() < 0x80 || one.front() == QChar::ReplacementCharacter ||
+        SjisFromQString(one) != "?") {
+      kept += one;
+    } else if (!refused.contains(one)) {
+      refused += one;
+    }
+  }
+  return kept;
+}
+
 }  // namespace zolt
