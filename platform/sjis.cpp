@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -170,6 +171,10 @@ QString CutToSjisBytes(const QString& text, std::size_t maxBytes) {
 
 QString WithoutUncodable(const QString& text, QString& refused) {
   refused.clear();
+  // Each character with no code becomes one "?": with no more "?" than the text has, every
+  // character has its code (a whole phrase file is checked at once when a list is filled).
+  const SjisText whole = SjisFromQString(text);
+  if (qsizetype(std::count(whole.begin(), whole.end(), '?')) == text.count(u'?')) return text;
   QString kept;
   kept.reserve(text.size());
   for (qsizetype i = 0; i < text.size();) {

@@ -25,6 +25,7 @@ step "installed program and Debian package" bash scripts/test-install.sh
 
 step "Wayland session (sway, XWayland)" bash scripts/test-wayland.sh build
 step "presence file on a network share (sshfs)" bash scripts/test-share.sh build
+step "input methods (ibus + mozc, fcitx5 + mozc)" bash scripts/test-ime.sh build
 
 configure_asan() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLT_LOGIC_ONLY=ON \

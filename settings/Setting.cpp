@@ -68,8 +68,7 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SettingsDialogServices services, QWidget*
   TabSet1->setExpanding(false);
   for (const char* tab : {"ヘッダ", "行先", "フッタ", "セーバ"}) TabSet1->addTab(UiText(tab));
   MakePasswordField(*PWEdit1, kMaxLineBytes);  // cut to 8 bytes on OK
-  for (QPlainTextEdit* memo : {Memo_Hd1, Memo_Ob1, Memo_Sv1}) MakeSjisField(*memo, Kana::AsItIs);
-  MakeSjisField(*Memo_Ft1);
+  for (QPlainTextEdit* memo : {Memo_Hd1, Memo_Ob1, Memo_Ft1, Memo_Sv1}) MakeSjisField(*memo);
   OKBtn->setDefault(true);
 
   PopupMenu1 = new QMenu(this);

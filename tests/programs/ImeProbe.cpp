@@ -4,8 +4,10 @@
 //   settings | lan | prompt       open the settings dialog, the LAN dialog, or the password
 //                                 prompt with its memo uncovered (answers "opened <name>")
 //   where NAME                    "at X Y": the middle of the visible widget NAME on screen
+//   tab NAME INDEX                "at X Y": the middle of tab INDEX of the tab widget NAME
 //   focus                         "focus NAME": the widget with the keyboard focus
-//   tip                           "tip HEX": the tooltip shown now, Shift-JIS in hex
+//   tip                           "tip HEX": the tooltip shown now, UTF-8 in hex (it names
+//                                 characters Shift-JIS has no code for)
 //   text NAME                     "text HEX": the text of the widget NAME, Shift-JIS in hex
 //   quit
 // When the prompt closes: "password HEX"; with the password "abc" the memo is written to the
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolTip>
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
   zolt::ProgramWindows windows;
   windows.CreateOtherWindows();
   zolt::TForm1& form = windows.MainWindow();
+  form.OrbekBox1->setObjectName("OrbekBox1");
   form.show();
   const std::string memoDir = zolt::ProgramDir();
 
@@ -137,11 +142,20 @@ int main(int argc, char** argv) {
         const QPoint middle = w->mapToGlobal(w->rect().center());
         Say("at " + std::to_string(middle.x()) + " " + std::to_string(middle.y()));
       }
+    } else if (command.startsWith("tab ")) {
+      auto* tabs = qobject_cast<QTabWidget*>(Find(arg.section(u' ', 0, 0)));
+      if (!tabs) {
+        Say("none");
+      } else {
+        const QRect tab = tabs->tabBar()->tabRect(arg.section(u' ', 1, 1).toInt());
+        const QPoint middle = tabs->tabBar()->mapToGlobal(tab.center());
+        Say("at " + std::to_string(middle.x()) + " " + std::to_string(middle.y()));
+      }
     } else if (command == "focus") {
       QWidget* w = QApplication::focusWidget();
       Say("focus " + (w ? w->objectName().toStdString() : std::string("-")));
     } else if (command == "tip") {
-      Say("tip " + Hex(QToolTip::isVisible() ? zolt::SjisFromQString(QToolTip::text()) : ""));
+      Say("tip " + Hex(QToolTip::isVisible() ? QToolTip::text().toStdString() : ""));
     } else if (command.startsWith("text ")) {
       QWidget* w = Find(arg);
       Say("text " + Hex(w ? zolt::SjisFromQString(TextOf(w)) : ""));
