@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include "platform/HiraganaRequest.h"
@@ -23,6 +25,8 @@ namespace zolt {
 namespace {
 
 constexpr int kRefusalShownMs = 3000;
+
+QPointer<QLabel> shownNotice;
 
 bool IsPasswordField(const QObject* object) {
   return object->property("zoltPassword").toBool();
@@ -175,18 +179,44 @@ QString RefusedCharsText(const QString& refused) {
   QString quoted;
   for (qsizetype i = 0; i < refused.size();) {
     const bool pair = refused[i].isHighSurrogate() && i + 1 < refused.size();
-    quoted += u'「' + refused.mid(i, pair ? 2 : 1) + u'」';
+    const QString one = refused.mid(i, pair ? 2 : 1);
+    // The code point too: the desktop's fonts often have no glyph for such a character.
+    quoted +=
+        u'「' + one + u'」' +
+        QStringLiteral("(U+%1)").arg(one.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
     i += pair ? 2 : 1;
   }
   static const QString unusable = UiText("は使えない文字です");
   return quoted + unusable;
 }
 
+// A label of our own in the look of a tooltip: Qt's tooltip hides at the next key press or
+// release, which would take the notice away before it is read (the release of the very key
+// that was refused comes a moment later).
 void TellRefused(QWidget& field, const QString& refused) {
   QApplication::beep();
+  delete shownNotice;
+  auto* notice = new QLabel(field.window(), Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+  shownNotice = notice;
+  notice->setObjectName(QStringLiteral("RefusalNotice"));
+  notice->setTextFormat(Qt::PlainText);
+  notice->setText(RefusedCharsText(refused));
+  notice->setPalette(QToolTip::palette());
+  notice->setFont(QToolTip::font());
+  notice->setForegroundRole(QPalette::ToolTipText);
+  notice->setBackgroundRole(QPalette::ToolTipBase);
+  notice->setAutoFillBackground(true);
+  notice->setFrameStyle(QFrame::Box | QFrame::Plain);
+  notice->setMargin(2);
+  notice->adjustSize();
   const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  const QPoint at = field.mapToGlobal(QPoint(caret.isValid() ? caret.left() : 0, field.height()));
-  QToolTip::showText(at, RefusedCharsText(refused), &field, QRect(), kRefusalShownMs);
+  notice->move(field.mapToGlobal(QPoint(caret.isValid() ? caret.left() : 0, field.height())));
+  notice->show();
+  QTimer::singleShot(kRefusalShownMs, notice, &QObject::deleteLater);
+}
+
+QString RefusalShown() {
+  return shownNotice && shownNotice->isVisible() ? shownNotice->text() : QString();
 }
 
 void MakeSjisField(QLineEdit& edit, std::size_t maxBytes, Kana kana) {

@@ -28,9 +28,11 @@ void MakeSjisField(QPlainTextEdit& memo, Kana kana = Kana::Hiragana);
 // At most maxBytes Shift-JIS bytes, cut at a whole character, shown as "*".
 void MakePasswordField(QLineEdit& edit, std::size_t maxBytes);
 
-// "「🍣」は使えない文字です": what the field says of the characters it did not take.
+// "「🍣」(U+1F363)は使えない文字です": what the field says of the characters it did not take.
 QString RefusedCharsText(const QString& refused);
-// The beep and that text as a tooltip under the field, for a few seconds.
+// The beep and that text in a tooltip-like notice under the field, for a few seconds.
 void TellRefused(QWidget& field, const QString& refused);
+// The text of the notice shown now; empty when there is none.
+QString RefusalShown();
 
 }  // namespace zolt

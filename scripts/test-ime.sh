@@ -15,7 +15,7 @@
 #     are converted all the same.
 # Skips an input method, saying so, only where it cannot start. Exits non-zero on a failure.
 # Usage: scripts/test-ime.sh [BUILD_DIR]   (default: build); ZOLT_IME_KEEP=1 keeps the files
-# and logs of the run.
+# and logs of the run, ZOLT_IME_SHOTS=DIR puts a screenshot of the memo's refusal there.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -116,9 +116,10 @@ text_of() { ask "text $1" text; }
 # Types romaji, converts them (Space) and commits the first candidate (Return).
 convert() { keys "$1"; key space; sleep 0.2; key Return; }
 check_tip() {  # check_tip CHAR FIELD
-  local tip
+  local tip code
   tip=$(ask tip)
-  [ "$tip" = "$(utf8_hex "「$1」は使えない文字です")" ] ||
+  code=$(printf '%04X' "0x$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32BE | xxd -p)")
+  [ "$tip" = "$(utf8_hex "「$1」(U+$code)は使えない文字です")" ] ||
     fail "$im: $2: no refusal of $1 shown (tooltip '$(printf '%s' "$tip" | xxd -r -p)')"
 }
 
@@ -166,6 +167,7 @@ run_cases() {
   click Memo1 && key ctrl+End
   keys 𠮷
   check_tip 𠮷 memo
+  [ -n "${ZOLT_IME_SHOTS:-}" ] && import -window root "$ZOLT_IME_SHOTS/$im-refusal.png"
   keys himitsu
   click Password && keys abc && key Return
   local password memo_file memo

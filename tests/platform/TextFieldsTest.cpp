@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -77,15 +76,17 @@ TEST_F(TextFieldsTest, CharacterWithNoShiftJisCodeIsRefusedWithItsNameAndTheRest
     QWidget* field;
     Way way;
     const char* refused;
+    const char* code;
   } cases[] = {
-      {handle, Keys, "🍣"},   {handle, InputMethod, "𠮷"}, {handle, Paste, "🍣"},
-      {box, Keys, "𠮷"},     {box, InputMethod, "🍣"},     {box, Paste, "𠮷"},
-      {memo, Keys, "🍣"},     {memo, InputMethod, "𠮷"},   {memo, Paste, "🍣"},
-      {password, Keys, "🍣"}, {password, Paste, "é"},
-  };
+      {handle, Keys, "🍣", "1F363"},     {handle, InputMethod, "𠮷", "20BB7"},
+      {handle, Paste, "🍣", "1F363"},    {box, Keys, "𠮷", "20BB7"},
+      {box, InputMethod, "🍣", "1F363"}, {box, Paste, "𠮷", "20BB7"},
+      {memo, Keys, "🍣", "1F363"},       {memo, InputMethod, "𠮷", "20BB7"},
+      {memo, Paste, "🍣", "1F363"},      {password, Keys, "𠮷", "20BB7"},
+      {password, Paste, "é", "00E9"},
+  };  // each case refuses another character than the one before, whose notice may still show
   for (const auto& c : cases) {
     const std::string label = c.field->metaObject()->className() + std::to_string(c.way);
-    QToolTip::hideText();
     c.field->setFocus();
     QTest::keyClick(c.field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(c.field, Qt::Key_Delete);
@@ -106,14 +107,13 @@ TEST_F(TextFieldsTest, CharacterWithNoShiftJisCodeIsRefusedWithItsNameAndTheRest
         break;
     }
     EXPECT_EQ(TextOf(c.field), "abc") << label;
-    EXPECT_TRUE(QToolTip::isVisible()) << label;
-    EXPECT_EQ(QToolTip::text(), U("「") + refused + U("」は使えない文字です")) << label;
+    EXPECT_EQ(RefusalShown(), U("「") + refused + U("」(U+") + U(c.code) + U(")は使えない文字です"))
+        << label;
   }
 }
 
 TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeCharacter) {
   handle->setFocus();
-  QToolTip::hideText();
   QTest::keyClicks(handle, "a");
   for (const char* word : {"田中", "一郎"}) {
     Preedit(handle, U(word));
@@ -121,7 +121,7 @@ TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeChar
   }
   // "a田中一郎" is 9 bytes: 郎 does not fit, and half of it is not kept.
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("a田中一"));
-  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_EQ(RefusalShown(), "");
   // A character that fits still goes in at the end, a longer paste is cut the same way.
   QTest::keyClicks(handle, "b");
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("a田中一b"));

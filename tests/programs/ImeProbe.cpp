@@ -6,7 +6,7 @@
 //   where NAME                    "at X Y": the middle of the visible widget NAME on screen
 //   tab NAME INDEX                "at X Y": the middle of tab INDEX of the tab widget NAME
 //   focus                         "focus NAME": the widget with the keyboard focus
-//   tip                           "tip HEX": the tooltip shown now, UTF-8 in hex (it names
+//   tip                           "tip HEX": the refusal notice shown now, UTF-8 in hex (it names
 //                                 characters Shift-JIS has no code for)
 //   text NAME                     "text HEX": the text of the widget NAME, Shift-JIS in hex
 //   quit
@@ -23,7 +23,6 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
-#include <QToolTip>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -32,6 +31,7 @@
 #include "main/ProgramWindows.h"
 #include "memo/Pw.h"
 #include "platform/FontSetup.h"
+#include "platform/TextFields.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
       QWidget* w = QApplication::focusWidget();
       Say("focus " + (w ? w->objectName().toStdString() : std::string("-")));
     } else if (command == "tip") {
-      Say("tip " + Hex(QToolTip::isVisible() ? QToolTip::text().toStdString() : ""));
+      Say("tip " + Hex(zolt::RefusalShown().toStdString()));
     } else if (command.startsWith("text ")) {
       QWidget* w = Find(arg);
       Say("text " + Hex(w ? zolt::SjisFromQString(TextOf(w)) : ""));
