@@ -41,10 +41,11 @@ if [ "$(id -u)" -eq 0 ]; then
       { echo "FAILED: cannot create the user $user"; exit 1; }
   fi
   as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
-  setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups test -x "$build/ImeProbe" ||
-    { echo "FAILED: $user cannot run $build/ImeProbe"; exit 1; }
 fi
-mkdir -p "$base/run" "$base/home"
+# The probe and its library where the user can reach them (a clone may lie in root's home).
+mkdir -p "$base/run" "$base/home" "$base/bin"
+cp "$build/ImeProbe" "$build"/libidlemon.so* "$base/bin/"
+probe=$base/bin/ImeProbe
 [ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$base/run" "$base/home"
 chmod 700 "$base/run"
 
@@ -84,7 +85,7 @@ has_question_mark() { LC_ALL=C grep -q '?' "$1"; }
 # --- the probe: commands on its standard input, answers read back line by line.
 start_probe() {  # start_probe QT_IM_MODULE PROGRAM_DIR
   coproc PROBE { exec "${as_user[@]}" "${session[@]}" QT_IM_MODULE="$1" ZOLT_HOME="$2" \
-    QT_QPA_PLATFORM=xcb "$build/ImeProbe" 2>"$base/probe-$im.log"; }
+    QT_QPA_PLATFORM=xcb "$probe" 2>"$base/probe-$im.log"; }
   probe_pid=$PROBE_PID
   expect ready
 }

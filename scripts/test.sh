@@ -2,7 +2,8 @@
 # Sets everything up and runs every test: the build with its unit, form and desktop tests
 # (on Xvfb + openbox), the installed program and its Debian package, the Wayland session tests
 # (headless sway with XWayland), the presence file on a real network share (a private SSH
-# server and sshfs mounts, scripts/test-share.sh), the logic tests under AddressSanitizer +
+# server and sshfs mounts, scripts/test-share.sh), Japanese input through ibus and fcitx5 with
+# mozc (scripts/test-ime.sh), the logic tests under AddressSanitizer +
 # UBSan, and a short run of each fuzz target. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
