@@ -17,6 +17,7 @@
 #include "lan/remote_change.h"
 #include "platform/HelpEngine.h"
 #include "platform/MessageBoxQt.h"
+#include "platform/TextFields.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/errors.h"
@@ -125,6 +126,10 @@ TTabbedNotebookDlg1::TTabbedNotebookDlg1(LanDialogServices services, QWidget* pa
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }")
                            .arg(kComboItemHeight));
   }
+  MakeSjisField(*LanHdlEdit1, kMaxHandleBytes);
+  MakeSjisField(*FollowMeEdit1, kMaxLineBytes, Kana::AsItIs);
+  for (QComboBox* box : {AGDBox1, LanHdlBox1}) MakeSjisField(*box, kMaxLineBytes, Kana::AsItIs);
+  MakeSjisField(*RemoteObBox1, kMaxLineBytes);
   // On both pages, above the notebook.
   for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) button->raise();
 

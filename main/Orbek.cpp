@@ -34,6 +34,7 @@
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
 #include "platform/ScreenPlace.h"
+#include "platform/TextFields.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -85,6 +86,7 @@ QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
   // What the user types is the text of the box: no completion from the list (which would
   // also take a listed phrase for one typed in another case).
   box->setCompleter(nullptr);
+  MakeSjisField(*box, kMaxLineBytes);
   box->setGeometry(geometry);
   return box;
 }

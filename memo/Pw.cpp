@@ -22,7 +22,7 @@
 #include "platform/CentreOnScreen.h"
 #include "platform/Cursor.h"
 #include "platform/FontSetup.h"
-#include "platform/SjisByteLimit.h"
+#include "platform/TextFields.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/clock.h"
@@ -63,11 +63,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Password = new QLineEdit(this);
   Password->setObjectName("Password");
   Password->setGeometry(8, 27, 285, 20);
-  // The limit counts Shift-JIS bytes; no text of that many bytes has more characters.
-  Password->setMaxLength(int(kMaxPasswordBytes));
-  LimitSjisBytes(*Password, kMaxPasswordBytes);
-  Password->setEchoMode(QLineEdit::Password);
-  Password->setAttribute(Qt::WA_InputMethodEnabled, false);
+  MakePasswordField(*Password, kMaxPasswordBytes);
 
   OKBtn = new QPushButton("OK", this);
   OKBtn->setObjectName("OKBtn");
@@ -90,6 +86,7 @@ TPasswordDlg::TPasswordDlg(QWidget* parent)
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   Memo1->setTabChangesFocus(true);
+  MakeSjisField(*Memo1);
   Memo1->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
   // The wrap width follows the viewport; lay it out now so that the lines read back before
   // the first showing are the lines the memo will display

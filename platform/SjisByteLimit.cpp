@@ -1,7 +1,9 @@
 #include "platform/SjisByteLimit.h"
 
 #include <QLineEdit>
+#include <QWidget>
 
+#include "platform/TextFields.h"
 #include "platform/sjis.h"
 
 namespace zolt {
@@ -10,6 +12,14 @@ SjisByteLimit::SjisByteLimit(std::size_t maxBytes, QObject* parent)
     : QValidator(parent), maxBytes_(maxBytes) {}
 
 QValidator::State SjisByteLimit::validate(QString& input, int& pos) const {
+  QString refused;
+  const QString kept = WithoutUncodable(input, refused);
+  if (!refused.isEmpty()) {
+    QString alsoRefused;
+    pos = int(WithoutUncodable(input.left(pos), alsoRefused).size());
+    input = kept;
+    if (auto* field = qobject_cast<QWidget*>(parent())) TellRefused(*field, refused);
+  }
   if (SjisFromQString(input).size() <= maxBytes_) return Acceptable;
   const QString after = input.mid(pos);
   const std::size_t afterBytes = SjisFromQString(after).size();

@@ -1,5 +1,7 @@
 // A byte limit for an edit field: the text's Shift-JIS form, the one the system stores, has
 // at most so many bytes. Qt's maxLength counts characters, and a kanji takes two bytes.
+// A character with no Shift-JIS code is not taken at all (the field says so), rather than
+// stored as "?".
 #pragma once
 
 #include <QValidator>
@@ -15,7 +17,8 @@ class SjisByteLimit : public QValidator {
   SjisByteLimit(std::size_t maxBytes, QObject* parent);
 
   // What was just typed or pasted (before the cursor) is cut at a whole character to fit,
-  // as a maximum length cuts an insertion; the text that was there stays.
+  // as a maximum length cuts an insertion; the text that was there stays. Characters with
+  // no code are taken out first, wherever they stand.
   State validate(QString& input, int& pos) const override;
 
  private:

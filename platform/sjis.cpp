@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -166,6 +167,29 @@ QString CutToSjisBytes(const QString& text, std::size_t maxBytes) {
     end += length;
   }
   return text.left(end);
+}
+
+QString WithoutUncodable(const QString& text, QString& refused) {
+  refused.clear();
+  // Each character with no code becomes one "?": with no more "?" than the text has, every
+  // character has its code (a whole phrase file is checked at once when a list is filled).
+  const SjisText whole = SjisFromQString(text);
+  if (qsizetype(std::count(whole.begin(), whole.end(), '?')) == text.count(u'?')) return text;
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size();) {
+    const bool pair =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+    const QString one = text.mid(i, pair ? 2 : 1);
+    i += one.size();
+    if (one.front().unicode() < 0x80 || one.front() == QChar::ReplacementCharacter ||
+        SjisFromQString(one) != "?") {
+      kept += one;
+    } else if (!refused.contains(one)) {
+      refused += one;
+    }
+  }
+  return kept;
 }
 
 }  // namespace zolt

@@ -45,4 +45,9 @@ SjisText CutWholeChars(std::string_view text, std::size_t maxBytes);
 // The longest prefix of whole characters whose CP932 form has at most maxBytes bytes.
 QString CutToSjisBytes(const QString& text, std::size_t maxBytes);
 
+// The text without the characters CP932 has no code for (𠮷, 🍣, ...), which would be
+// written as "?"; those go to refused, each once. U+FFFD stays: it stands for bytes read
+// broken from a file, shown as they were read.
+QString WithoutUncodable(const QString& text, QString& refused);
+
 }  // namespace zolt

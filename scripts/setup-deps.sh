@@ -17,6 +17,7 @@ packages=(
   mutter gnome-session-bin gnome-settings-daemon kwin-wayland libcap2-bin
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   strace
+  xxd libglib2.0-bin
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "platform/FontSetup.h"
 #include "platform/HelpEngine.h"
 #include "platform/RadioGroup.h"
+#include "platform/TextFields.h"
 #include "platform/TitleBar.h"
 #include "platform/UiText.h"
 #include "platform/files.h"
@@ -66,8 +67,8 @@ TTabbedNotebookDlg::TTabbedNotebookDlg(SettingsDialogServices services, QWidget*
   TabSet1->setDrawBase(false);
   TabSet1->setExpanding(false);
   for (const char* tab : {"ヘッダ", "行先", "フッタ", "セーバ"}) TabSet1->addTab(UiText(tab));
-  PWEdit1->setAttribute(Qt::WA_InputMethodEnabled, false);
-  PWEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
+  MakePasswordField(*PWEdit1, kMaxLineBytes);  // cut to 8 bytes on OK
+  for (QPlainTextEdit* memo : {Memo_Hd1, Memo_Ob1, Memo_Ft1, Memo_Sv1}) MakeSjisField(*memo);
   OKBtn->setDefault(true);
 
   PopupMenu1 = new QMenu(this);

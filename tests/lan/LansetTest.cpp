@@ -119,7 +119,7 @@ TEST_F(LansetTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings) {
 
     ClickTab(0);
     QTest::mouseClick(dialog_.LanOperate1, Qt::LeftButton);
-    // Ten bytes: the handle keeps eight, cut inside the two-byte character.
+    // Ten bytes typed: the field takes eight, at whole characters (亜 does not fit).
     Retype(dialog_.LanHdlEdit1, QString::fromUtf8("abcdefg亜b"));
     // A directory without its closing "/".
     Retype(dialog_.FollowMeEdit1, QString::fromStdString(share_.Dir() + "sub"));
@@ -129,7 +129,7 @@ TEST_F(LansetTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings) {
   EXPECT_TRUE(helpShown.toString().endsWith("topic9000.html"))
       << helpShown.toString().toStdString();
   EXPECT_FALSE(settings_.Operate);
-  EXPECT_EQ(settings_.HandleName, "abcdefg" + Sjis("亜").substr(0, 1));
+  EXPECT_EQ(settings_.HandleName, "abcdefgb");
   EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "sub/FOLLOWME.DAT");
   EXPECT_EQ(agdEnabled_, std::vector<bool>{false});
   EXPECT_TRUE(messages_.shown.empty());

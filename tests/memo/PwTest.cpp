@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -199,6 +200,19 @@ TEST_F(PasswordDlgTest, FieldHoldsAtMostEightShiftJisBytes) {
     type(c.typed);
     EXPECT_EQ(dlg_.Password->text().toStdString(), c.field) << c.before << " + " << c.typed;
   }
+}
+
+// Keys only, shown as "*": text an input method commits there (a composition of the memo
+// finished late) is not taken.
+TEST_F(PasswordDlgTest, PasswordShowsStarsAndTakesNoInputMethodText) {
+  dlg_.Password->setFocus();
+  QTest::keyClicks(dlg_.Password, "ab");
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("かくにん"));
+  QCoreApplication::sendEvent(dlg_.Password, &commit);
+  QTest::keyClicks(dlg_.Password, "c");
+  EXPECT_EQ(dlg_.Password->text(), "abc");
+  EXPECT_EQ(dlg_.Password->displayText(), "***");
 }
 
 // The button icons are put on when the prompt first comes up, not at program start.

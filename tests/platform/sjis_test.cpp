@@ -108,5 +108,28 @@ TEST(Sjis, EqualNoCaseFoldsAsciiLettersOnly) {
   for (const Case& c : cases) EXPECT_EQ(EqualNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
 }
 
+TEST(Sjis, WithoutUncodableKeepsWhatCodePage932HoldsAndNamesEachOtherCharacterOnce) {
+  const struct {
+    const char* text;
+    const char* kept;
+    const char* refused;
+  } cases[] = {
+      {"田中", "田中", ""},
+      {"a🍣b🍣", "ab", "🍣"},                       // a pair of surrogates is one character
+      {"𠮷野家・髙島屋", "野家・髙島屋", "𠮷"},  // 髙 is in the IBM extension of CP932
+      {"é\xEF\xBF\xBDx", "\xEF\xBF\xBDx", "é"},  // U+FFFD: bytes read broken, shown as read
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    QString refused;
+    EXPECT_EQ(WithoutUncodable(QString::fromUtf8(c.text), refused), QString::fromUtf8(c.kept))
+        << c.text;
+    EXPECT_EQ(refused, QString::fromUtf8(c.refused)) << c.text;
+  }
+  QString refused;
+  EXPECT_EQ(WithoutUncodable(QString(QChar(0xD800)) + u'a', refused), QStringLiteral("a"));
+  EXPECT_EQ(refused.size(), 1);  // a lone surrogate is no character of any code page
+}
+
 }  // namespace
 }  // namespace zolt

@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# Japanese through the desktop's input methods: ibus with ibus-mozc, then fcitx5 with
+# fcitx5-mozc (its Qt 6 frontend), each on a private Xvfb server and a private session bus, as
+# an unprivileged user (mozc_server refuses root), with real keys from xdotool converted by
+# mozc. The program's own windows run in tests/programs/ImeProbe. Checks that
+#   - the main window's destination box, the settings dialog's destination list (ZOLT.DAT),
+#     the memo (the memo file) and the LAN handle (ZOLT.INI) hold the Shift-JIS bytes of what
+#     mozc converted, and the handle keeps 8 bytes at a whole character;
+#   - a composition left in the destination list when the password tab is clicked, or in the
+#     memo when the password field is clicked, never reaches the password;
+#   - a composition cancelled with Esc before the prompt closes is never written to the memo;
+#   - a character with no Shift-JIS code (🍣, 𠮷) is refused with its message and reaches no
+#     file;
+#   - each field asks for hiragana on focus: mozc starts in direct input, and the romaji typed
+#     are converted all the same.
+# Skips an input method, saying so, only where it cannot start. Exits non-zero on a failure.
+# Usage: scripts/test-ime.sh [BUILD_DIR]   (default: build); ZOLT_IME_KEEP=1 keeps the files
+# and logs of the run, ZOLT_IME_SHOTS=DIR puts a screenshot of the memo's refusal there.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+for tool in Xvfb dbus-daemon xdotool setpriv iconv xxd gdbus; do
+  command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
+done
+[ -x "$build/ImeProbe" ] || { echo "FAILED: $build/ImeProbe is not built"; exit 1; }
+
+base=$(mktemp -d /tmp/zolt-ime.XXXXXX)
+chmod 755 "$base"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  user=zolt-ime
+  if ! id -u "$user" >/dev/null 2>&1; then
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
+      { echo "FAILED: cannot create the user $user"; exit 1; }
+  fi
+  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
+fi
+# The probe and its library where the user can reach them (a clone may lie in root's home).
+mkdir -p "$base/run" "$base/home" "$base/bin"
+cp "$build/ImeProbe" "$build"/libidlemon.so* "$base/bin/"
+probe=$base/bin/ImeProbe
+[ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$base/run" "$base/home"
+chmod 700 "$base/run"
+
+xvfb_pid="" bus_pid="" im_pid="" probe_pid=""
+stop() { for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done; }
+cleanup() {
+  stop "$probe_pid" "$im_pid"
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+  stop "$xvfb_pid"
+  # What the session started by itself (mozc_server, the accessibility bus) outlives it:
+  # every process left with this session's HOME is ours.
+  for pid in $(pgrep -u "${user:-$(id -u)}"); do
+    grep -qz "^HOME=$base/home\$" "/proc/$pid/environ" 2>/dev/null && kill "$pid" 2>/dev/null
+  done
+  if [ -n "${ZOLT_IME_KEEP:-}" ]; then echo "kept: $base"; else rm -rf "$base"; fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$base/home" XDG_RUNTIME_DIR="$base/run"
+  XDG_CONFIG_HOME="$base/home/.config" LANG=C.UTF-8)
+exec 5< <("${as_user[@]}" "${session[@]}" Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp \
+  -noreset 2>"$base/xvfb.log")
+xvfb_pid=$!
+read -r -t 10 number <&5 || { echo "FAILED: Xvfb did not start"; cat "$base/xvfb.log"; exit 1; }
+export DISPLAY=:$number
+read -r bus_address bus_pid < <("${as_user[@]}" "${session[@]}" dbus-daemon --session --fork \
+  --address="unix:path=$base/run/bus" --print-address=1 --print-pid=1 | tr '\n' ' ')
+session+=(DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$bus_address")
+
+sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
+utf8() { [ "$1" = - ] || printf '%s' "$1" | xxd -r -p | iconv -f CP932 -t UTF-8 2>/dev/null; }
+file_hex() { xxd -p "$1" 2>/dev/null | tr -d '\n'; }
+utf8_hex() { printf '%s' "$1" | xxd -p | tr -d '\n'; }
+has_question_mark() { LC_ALL=C grep -q '?' "$1"; }
+
+# --- the probe: commands on its standard input, answers read back line by line.
+start_probe() {  # start_probe QT_IM_MODULE PROGRAM_DIR
+  coproc PROBE { exec "${as_user[@]}" "${session[@]}" QT_IM_MODULE="$1" ZOLT_HOME="$2" \
+    QT_QPA_PLATFORM=xcb "$probe" 2>"$base/probe-$im.log"; }
+  probe_pid=$PROBE_PID
+  expect ready
+}
+say() { echo "$*" >&"${PROBE[1]}"; }
+# Reads the probe's lines until one starts with WORD; answers with the rest of it.
+expect() {
+  local line
+  while read -r -t "${2:-10}" line <&"${PROBE[0]}"; do
+    case $line in "$1"*) echo "${line#"$1"}" | sed 's/^ //'; return 0 ;; esac
+  done
+  echo "TIMEOUT"
+  return 1
+}
+ask() { say "$1"; expect "${2:-${1%% *}}"; }
+click() {  # click NAME or click tab NAME INDEX
+  local at
+  for _ in $(seq 1 30); do  # a dialog just opened may not be shown yet
+    if [ "$1" = tab ]; then at=$(ask "tab $2 $3" at); else at=$(ask "where $1" at); fi
+    [ "$at" != none ] && break
+    sleep 0.1
+  done
+  [ "$at" != TIMEOUT ] && [ "$at" != none ] || { fail "$im: no $*"; return 1; }
+  xdotool mousemove ${at} click 1
+  sleep 0.5  # the focus moves, and the field asks for hiragana
+}
+keys() { xdotool type --delay 40 "$1"; sleep 0.3; }
+key() { xdotool key --delay 80 "$@"; sleep 0.3; }
+text_of() { ask "text $1" text; }
+# Types romaji, converts them (Space) and commits the first candidate (Return).
+convert() { keys "$1"; key space; sleep 0.2; key Return; }
+check_tip() {  # check_tip CHAR FIELD
+  local tip code
+  tip=$(ask tip)
+  code=$(printf '%04X' "0x$(printf '%s' "$1" | iconv -f UTF-8 -t UTF-32BE | xxd -p)")
+  [ "$tip" = "$(utf8_hex "「$1」(U+$code)は使えない文字です")" ] ||
+    fail "$im: $2: no refusal of $1 shown (tooltip '$(printf '%s' "$tip" | xxd -r -p)')"
+}
+
+run_cases() {
+  local home=$base/zolt-$im
+  mkdir -p "$home"
+  [ ${#as_user[@]} -gt 0 ] && chown "$user" "$home"
+  start_probe "$qt_module" "$home" || { fail "$im: the probe did not start"; return; }
+
+  # The main window's destination box.
+  click OrbekBox1 && key ctrl+a && convert shokudou
+  [ "$(text_of OrbekBox1)" = "$(sjis 食堂)" ] ||
+    fail "$im: destination box holds '$(utf8 "$(text_of OrbekBox1)")', not 食堂"
+
+  # The settings dialog: a destination phrase converted, then one left composing while the
+  # password tab is clicked; the password typed there is what ZOLT.INI gets.
+  say settings && expect "opened settings" >/dev/null
+  click tab SetNote1 0
+  click Memo_Ob1 && key ctrl+End Return && convert kaigishitsu
+  keys 🍣
+  check_tip 🍣 "destination list"
+  keys himitsu
+  click tab SetNote1 2
+  click PWEdit1 && keys abc
+  click OKBtn
+  expect "closed settings" >/dev/null || fail "$im: the settings dialog did not close"
+  local ini dat
+  ini=$(tr -d '\r' <"$home/ZOLT.INI" 2>/dev/null)
+  dat=$(file_hex "$home/ZOLT.DAT")
+  grep -qx 'PWstr=abc' <<<"$ini" ||
+    fail "$im: composition left in the destination list: ZOLT.INI has" \
+      "'$(grep -ai pwstr <<<"$ini" | iconv -f CP932 -t UTF-8)'"
+  [[ $dat == *"0d0a$(sjis 会議室)"* ]] || fail "$im: ZOLT.DAT lacks the line 会議室"
+  ! has_question_mark "$home/ZOLT.DAT" || fail "$im: ZOLT.DAT holds a '?'"
+
+  # The password prompt: a composition cancelled with Esc, then Esc closes the prompt.
+  say prompt && expect "opened prompt" >/dev/null
+  click Memo1 && key ctrl+End && convert kakunin
+  keys kakunin && key Escape && key Escape
+  [ "$(expect password)" = - ] || fail "$im: Esc did not close the prompt with no password"
+  # The next prompt: a refused character, then a composition left when the password field is
+  # clicked; the right password writes the memo.
+  say prompt && expect "opened prompt" >/dev/null
+  [[ $(text_of Memo1) != *"$(sjis かくに)"* ]] || fail "$im: the cancelled composition came back"
+  click Memo1 && key ctrl+End
+  keys 𠮷
+  check_tip 𠮷 memo
+  [ -n "${ZOLT_IME_SHOTS:-}" ] && import -window root "$ZOLT_IME_SHOTS/$im-refusal.png"
+  keys himitsu
+  click Password && keys abc && key Return
+  local password memo_file memo
+  password=$(expect password)
+  [ "$password" = "$(sjis abc)" ] ||
+    fail "$im: composition left in the memo: the password is '$(utf8 "$password")', not abc"
+  memo_file=$(ls "$home"/ZT*.MEM 2>/dev/null | head -1)
+  memo=$(file_hex "$memo_file")
+  [ -n "$memo" ] || fail "$im: no memo file written"
+  [[ $memo == *"$(sjis 確認)"* ]] || fail "$im: the memo file lacks 確認"
+  [[ $memo != *"$(sjis かくに)"* ]] || fail "$im: the cancelled composition is in the memo file"
+  ! has_question_mark "$memo_file" || fail "$im: the memo file holds a '?'"
+
+  # The LAN handle: 8 bytes at a whole character ("a田中一郎" keeps "a田中一").
+  say lan && expect "opened lan" >/dev/null
+  click tab SetNote1 0
+  # The handle field leaves the input method as it is: on (ibus keeps one state for the
+  # program), or off in a window that has not turned it on (fcitx5); the half-width "a" is
+  # typed with it off, and Hankaku/Zenkaku turns it on, as a user does.
+  click LanHdlEdit1 && key ctrl+a BackSpace
+  [ "$im" = ibus ] && key Zenkaku_Hankaku
+  keys a && key Zenkaku_Hankaku && convert tanaka && convert ichirou
+  keys 🍣
+  check_tip 🍣 "LAN handle"
+  local handle
+  handle=$(text_of LanHdlEdit1)
+  [ "$handle" = "$(sjis a田中一)" ] || fail "$im: the handle field holds '$(utf8 "$handle")', not a田中一"
+  click OKBtn
+  expect "closed lan" >/dev/null || fail "$im: the LAN dialog did not close"
+  say quit
+  wait "$probe_pid" 2>/dev/null
+  probe_pid=""
+  grep -qx "HandleName=a$(printf '\x93\x63\x92\x86\x88\xea')" <(tr -d '\r' <"$home/ZOLT.INI") ||
+    fail "$im: ZOLT.INI has '$(grep -ai handlename "$home/ZOLT.INI" | iconv -f CP932 -t UTF-8)'"
+  echo "$im: destination, settings list, password, memo and handle checked"
+}
+
+# --- ibus with ibus-mozc: mozc set to direct input first, so hiragana comes from the request.
+im=ibus qt_module=ibus
+if ! command -v ibus-daemon >/dev/null || ! [ -x /usr/lib/ibus-mozc/ibus-engine-mozc ]; then
+  echo "skipped: ibus: ibus-daemon or ibus-mozc is not installed"
+else
+  "${as_user[@]}" "${session[@]}" ibus-daemon --panel=disable --xim=false >"$base/ibus.log" 2>&1 &
+  im_pid=$!
+  started=""
+  for _ in $(seq 1 50); do
+    "${as_user[@]}" "${session[@]}" ibus engine mozc-jp >/dev/null 2>&1
+    [ "$("${as_user[@]}" "${session[@]}" ibus engine 2>/dev/null)" = mozc-jp ] && started=1 && break
+    sleep 0.2
+  done
+  address=$(sed -n 's/^IBUS_ADDRESS=//p' "$base"/home/.config/ibus/bus/* 2>/dev/null | head -1)
+  for _ in $(seq 1 50); do
+    "${as_user[@]}" "${session[@]}" timeout 2 gdbus call --address "$address" \
+      --dest com.google.IBus.Mozc --object-path /org/freedesktop/IBus/Engine/1 \
+      --method org.freedesktop.IBus.Engine.PropertyActivate InputMode.Direct 1 >/dev/null 2>&1 && break
+    sleep 0.2
+  done
+  if [ -z "$started" ]; then
+    echo "skipped: ibus: ibus-daemon did not take the mozc engine"
+    tail -5 "$base/ibus.log"
+  else
+    run_cases
+  fi
+  stop "$im_pid"
+  im_pid=""
+fi
+
+# --- fcitx5 with fcitx5-mozc: the group's first input method is the plain keyboard, so mozc
+# is on only when the field asks for it.
+im=fcitx5 qt_module=fcitx
+if ! command -v fcitx5 >/dev/null; then
+  echo "skipped: fcitx5: fcitx5 is not installed"
+else
+  mkdir -p "$base/home/.config/fcitx5"
+  printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=keyboard-us' '' \
+    '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=mozc' \
+    'Layout=' '' '[GroupOrder]' '0=Default' >"$base/home/.config/fcitx5/profile"
+  [ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$base/home/.config"
+  "${as_user[@]}" "${session[@]}" fcitx5 --disable=wayland,waylandim,xim,ibusfrontend,classicui \
+    >"$base/fcitx5.log" 2>&1 &
+  im_pid=$!
+  started=""
+  for _ in $(seq 1 50); do
+    grep -q "Loaded addon mozc" "$base/fcitx5.log" && started=1 && break
+    sleep 0.2
+  done
+  if [ -z "$started" ]; then
+    echo "skipped: fcitx5: fcitx5 did not load fcitx5-mozc"
+    tail -5 "$base/fcitx5.log"
+  else
+    run_cases
+  fi
+  stop "$im_pid"
+  im_pid=""
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "input method tests passed"
