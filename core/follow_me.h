@@ -69,7 +69,21 @@ struct PresenceWriteOptions {
   int lockWaitMs = 2000;
   // Set by a caller that no longer waits for the outcome: the write is then not begun.
   const std::atomic<bool>* givenUp = nullptr;
+  // Receives the host name the lock names when the result is Busy ("" when unknown).
+  std::string* lockHolder = nullptr;
 };
+
+// Why an update or a change did not land, for the advice line of its message.
+struct PresenceFailure {
+  PresenceWriteResult result = PresenceWriteResult::Missing;
+  std::string lockHolder;  // for Busy
+  bool silent = false;     // the share did not answer at all
+};
+// The line that names the cause: the PC holding the lock, a file that may not be written, a
+// share that does not answer; empty where setting the directory again is the advice.
+std::string PresenceAdviceLine(const PresenceFailure& failure);
+// FollowMeErrorText with its advice lines in place of the advice line of the cause.
+std::string FollowMeErrorText(const PresenceFailure& failure);
 
 // Replaces the line of handle in the file at path by line (cut to 255 bytes), or appends it,
 // under the presence lock: read, change, write a temporary file beside it, rename it over
