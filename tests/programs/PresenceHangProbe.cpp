@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
   clock.start();
   std::vector<qint64> messagesAt;
   zolt::SetMessagePresenter([&](const std::string& text, zolt::MessageButtons) {
-    if (text == zolt::FollowMeErrorText()) messagesAt.push_back(clock.elapsed());
+    // The first line of the presence message; the advice line names the silent share.
+    const std::string& usual = zolt::FollowMeErrorText();
+    if (text.compare(0, usual.find('\r'), usual, 0, usual.find('\r')) == 0) {
+      messagesAt.push_back(clock.elapsed());
+    }
     return zolt::MessageResult::Ok;
   });
   // The event loop's heartbeat: the longest time between two beats is how long the windows
