@@ -1,6 +1,7 @@
 #include "core/follow_me.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/file_lock.h"
@@ -158,9 +159,13 @@ std::string PresenceFilePath(const std::string& path) {
   return ResolvePath(ProgramDir() + path);
 }
 
-PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
-                                      std::string_view line, const PresenceWriteOptions& options,
-                                      TextLines* lines, std::size_t* lineIndex) {
+namespace {
+
+// Reads the file under the presence lock, lets edit change its lines (false: nothing to
+// write), and replaces the file by the edited lines.
+PresenceWriteResult EditPresenceFile(const std::string& path, const PresenceWriteOptions& options,
+                                     const std::function<bool(TextLines&)>& edit,
+                                     TextLines* lines) {
   const std::string file = PresenceFilePath(path);
   if (!FileExists(file)) return PresenceWriteResult::Missing;
 
@@ -179,14 +184,9 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
   if (!ReadCompletePresence(file, bytes)) return PresenceWriteResult::Missing;
   TextLines list = SplitTextLines(bytes);
   if (list.empty() && options.refuseEmptyFile) return PresenceWriteResult::Empty;
-
-  std::size_t index = FindHandleLine(list, handle);
-  std::string newLine = CutBytes(line, kMaxLineBytes);
-  if (index == kNoPresenceLine) {
-    list.push_back(std::move(newLine));
-    index = list.size() - 1;
-  } else {
-    list[index] = std::move(newLine);
+  if (!edit(list)) {
+    if (lines) *lines = std::move(list);
+    return PresenceWriteResult::Written;
   }
   const std::string written = JoinTextLines(list) + BytesAfterEndOfText(bytes);
   // Checked last, under the lock, so that a caller who has given up does not see the change
@@ -198,10 +198,45 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
     // tried again like one that found the lock busy.
     return lock.StillHeld() ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Busy;
   }
-
   if (lines) *lines = SplitTextLines(written);  // as every reader now sees them
-  if (lineIndex) *lineIndex = index;
   return PresenceWriteResult::Written;
+}
+
+}  // namespace
+
+PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
+                                      std::string_view line, const PresenceWriteOptions& options,
+                                      TextLines* lines, std::size_t* lineIndex) {
+  std::size_t index = kNoPresenceLine;
+  const PresenceWriteResult result = EditPresenceFile(
+      path, options,
+      [&](TextLines& list) {
+        index = FindHandleLine(list, handle);
+        std::string newLine = CutBytes(line, kMaxLineBytes);
+        if (index == kNoPresenceLine) {
+          list.push_back(std::move(newLine));
+          index = list.size() - 1;
+        } else {
+          list[index] = std::move(newLine);
+        }
+        return true;
+      },
+      lines);
+  if (result == PresenceWriteResult::Written && lineIndex) *lineIndex = index;
+  return result;
+}
+
+PresenceWriteResult RemovePresenceLine(const std::string& path, std::string_view handle,
+                                       const PresenceWriteOptions& options, TextLines* lines) {
+  return EditPresenceFile(
+      path, options,
+      [&](TextLines& list) {
+        const std::size_t index = FindHandleLine(list, handle);
+        if (index == kNoPresenceLine) return false;
+        list.erase(list.begin() + std::ptrdiff_t(index));
+        return true;
+      },
+      lines);
 }
 
 PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,

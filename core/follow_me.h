@@ -95,6 +95,13 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
                                       const PresenceWriteOptions& options = {},
                                       TextLines* lines = nullptr, std::size_t* lineIndex = nullptr);
 
+// Removes the first line of handle from the file at path in the same way (the file keeps its
+// other lines in their order); Written also when there is no such line. When lines is given
+// it receives the file's lines as they now stand.
+PresenceWriteResult RemovePresenceLine(const std::string& path, std::string_view handle,
+                                       const PresenceWriteOptions& options = {},
+                                       TextLines* lines = nullptr);
+
 // Writes the own line "handleName:status" into followMeFile. A handle name that is empty or
 // holds a line end or Ctrl-Z fails as a file not set up: such a line could never be found
 // again. On any failure shows FollowMeErrorText() when showErrors is set; silent otherwise.

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -44,5 +46,35 @@ class ShareWorker {
   struct State;
   std::shared_ptr<State> state_;
 };
+
+// The result of work when it returns within waitMs, on a worker of its own; nothing when it
+// does not (the work goes on and its result is dropped). For callers without an event loop.
+template <typename T>
+std::optional<T> RunWithin(std::function<T()> work, int waitMs) {
+  struct Result {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::optional<T> value;
+  };
+  auto result = std::make_shared<Result>();
+  {
+    // The answer runs on the worker's thread: there is no owner's loop to post to.
+    ShareWorker worker([](std::function<void()> answer) { answer(); });
+    worker.Queue([work = std::move(work), result]() -> ShareWorker::Outcome {
+      auto value = std::make_shared<T>(work());
+      return {[result, value] {
+                std::lock_guard<std::mutex> lock(result->mutex);
+                result->value = std::move(*value);
+                result->cv.notify_all();
+              },
+              std::nullopt};
+    });
+    std::unique_lock<std::mutex> lock(result->mutex);
+    result->cv.wait_for(lock, std::chrono::milliseconds(waitMs),
+                        [&] { return result->value.has_value(); });
+  }
+  std::lock_guard<std::mutex> lock(result->mutex);
+  return std::move(result->value);
+}
 
 }  // namespace zolt
