@@ -266,8 +266,7 @@ void TTabbedNotebookDlg1::FillLanDialog() {
                 if (filling != filling_ || *answered) return;
                 *answered = true;
                 if (!lines) {
-                  ShowMessage(MessageNaming(Sjis("ファイル %s を読み込めませんでした"),
-                                            PresenceFilePath(file)));
+                  ShowMessage(MessageNaming(Sjis("ファイル %s を読み込めませんでした"), file));
                   return;
                 }
                 SetAgdLines(*lines);
@@ -278,7 +277,7 @@ void TTabbedNotebookDlg1::FillLanDialog() {
     QTimer::singleShot(kShareWaitMs, this, [this, file, filling, answered] {
       if (filling != filling_ || *answered) return;
       *answered = true;  // what comes later is of a share the user was told is silent
-      ShowMessage(NotAnsweringText(DirectoryPart(PresenceFilePath(file))));
+      ShowMessage(NotAnsweringText(DirectoryPart(file)));
     });
   }
   FillHandles();
@@ -321,21 +320,24 @@ void TTabbedNotebookDlg1::FollowMeDir1Click() {
                                                 : ChoosePresenceFileDialog(startDir);
   if (!chosen) return;
   FollowMeEdit1->setText(QStringFromSjis(DirectoryPart(*chosen)));
-  // "FollowMe.DAT" written by another PC is the file asked for as "FOLLOWME.DAT".
-  const std::string file = PresenceFilePath(*chosen);
   struct Found {
+    std::string file;
     bool exists = false;
     std::optional<TextLines> lines;
   };
   const std::optional<Found> found = AwaitOnShare<Found>(
-      [file] {
+      [chosen = *chosen] {
         Found f;
-        f.exists = FileExists(file);
-        if (f.exists) f.lines = ReadPresenceLinesNow(file);
+        // "FollowMe.DAT" written by another PC is the file asked for as "FOLLOWME.DAT": the
+        // lookup lists the directory, so it is made here, off the GUI thread.
+        f.file = PresenceFilePath(chosen);
+        f.exists = FileExists(f.file);
+        if (f.exists) f.lines = ReadPresenceLinesNow(f.file);
         return f;
       },
       kShareWaitMs);
-  if (!found) throw ZoltError(NotAnsweringText(DirectoryPart(file)));
+  if (!found) throw ZoltError(NotAnsweringText(DirectoryPart(*chosen)));
+  const std::string& file = found->file;
   if (found->exists) {
     if (!found->lines) {
       throw ZoltError(MessageNaming(Sjis("ファイル %s を読み込めませんでした"), file));

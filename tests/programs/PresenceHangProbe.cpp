@@ -8,13 +8,18 @@
 //   2. clicks START: the share is known to be silent, so the message comes at once and the
 //      bar starts; the bar runs 3 s with a minute change at every tick (a read-back is asked
 //      for) and must keep moving; a key ends it;
+//   2b. opens the LAN dialog (LAN button) and clicks its ﾌｫﾛｰﾐｰDIR button: the dialog opens at
+//      once and says the share does not answer, the chooser opens elsewhere, and the event
+//      loop keeps answering (the longest pause is printed);
 //   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
 //      last status ("在席", after the bar) must then reach the file.
 // Prints what it measured; exits 0 when all of it holds, 1 otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -24,6 +29,7 @@
 #include "bar/movebar.h"
 #include "core/follow_me.h"
 #include "core/presence_worker.h"
+#include "lan/Lanset.h"
 #include "main/ProgramWindows.h"
 #include "platform/FontSetup.h"
 #include "platform/clock.h"
@@ -56,12 +62,14 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> messagesAt;
+  std::vector<std::string> allMessages;
   zolt::SetMessagePresenter([&](const std::string& text, zolt::MessageButtons) {
     // The first line of the presence message; the advice line names the silent share.
     const std::string& usual = zolt::FollowMeErrorText();
     if (text.compare(0, usual.find('\r'), usual, 0, usual.find('\r')) == 0) {
       messagesAt.push_back(clock.elapsed());
     }
+    allMessages.push_back(text);
     return zolt::MessageResult::Ok;
   });
   // The event loop's heartbeat: the longest time between two beats is how long the windows
@@ -145,6 +153,67 @@ int main(int argc, char** argv) {
   const qint64 barPause = longestPauseNow();
   Check(barPause < 500, "event loop kept running with the bar up: longest pause " +
                             std::to_string(barPause) + " ms");
+
+  // 2b. The LAN dialog and its directory chooser on the silent share, through real clicks:
+  // the dialog opens at once and says the share does not answer; the chooser is not opened
+  // on the silent directory; the event loop answers throughout.
+  {
+    zolt::TTabbedNotebookDlg1& dialog = windows->LanDialog();
+    const std::size_t messagesBefore = allMessages.size();
+    qint64 clickAt = 0, openedAt = -1, silentToldAt = -1, chooserAt = -1;
+    QString chooserDir;
+    int step = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      if (openedAt < 0 && dialog.isVisible()) openedAt = now;
+      for (std::size_t i = messagesBefore; i < allMessages.size(); ++i) {
+        if (silentToldAt < 0 &&
+            allMessages[i].find(zolt::Sjis("応答しません")) != std::string::npos)
+          silentToldAt = now;
+      }
+      if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        chooserAt = now;
+        chooserDir = chooser->directory().absolutePath();
+        chooser->reject();
+        return;
+      }
+      if (step == 0 && silentToldAt >= 0) {
+        step = 1;
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.FollowMeDir1, Qt::LeftButton); });
+      } else if (step == 1 && chooserAt >= 0 && QApplication::activeModalWidget() == &dialog) {
+        step = 2;
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+      } else if (now - clickAt > 20000 && dialog.isVisible()) {
+        dialog.reject();  // the probe gives up; the checks below tell what was missing
+      }
+    });
+    QTimer::singleShot(0, [&] {
+      longestPause = 0;
+      lastBeat = clock.elapsed();
+      clickAt = clock.elapsed();
+      driver.start();
+      QTest::mouseClick(windows->MainWindow().LAN1, Qt::LeftButton);
+      driver.stop();
+      loop.quit();
+    });
+    loop.exec();
+    Check(openedAt >= 0 && openedAt - clickAt < 500,
+          "LAN dialog on the silent share opened after " + std::to_string(openedAt - clickAt) +
+              " ms");
+    Check(silentToldAt >= 0, "the LAN dialog said the share does not answer (after " +
+                                 std::to_string(silentToldAt - clickAt) + " ms)");
+    Check(chooserAt >= 0 && !chooserDir.contains(QStringLiteral("/silent")),
+          "the chooser opened elsewhere than the silent directory: " + chooserDir.toStdString());
+    const qint64 dialogPause = longestPauseNow();
+    std::printf("longest GUI pause with the LAN dialog and its chooser: %lld ms\n",
+                static_cast<long long>(dialogPause));
+    Check(dialogPause < 500,
+          "event loop kept running in the LAN dialog and its chooser: "
+          "longest pause " +
+              std::to_string(dialogPause) + " ms");
+  }
 
   // 3. The share answers again: the status queued last is written.
   std::printf("resume\n");
