@@ -99,11 +99,12 @@ if ! start_sshd; then
   exit 1
 fi
 
-# mount NAME: a new sshfs mount of the server directory, without client caching.
+# mount NAME: a new sshfs mount of the server directory, without client caching, with the
+# README's options.
 mount_share() {
   local dir="$work/$1"
   mkdir -p "$dir"
-  sshfs -o cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
+  sshfs -o cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0,hard_remove \
     -o "IdentityFile=$work/user_key,Port=$sshd_port,BatchMode=yes,LogLevel=ERROR" \
     -o StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null \
     "root@127.0.0.1:$server" "$dir" || return 1
@@ -355,7 +356,10 @@ no_hidden_files() {
   local hidden
   hidden=$(find "$server" -name '.fuse_hidden*' | wc -l)
   table+=("| files left behind as .fuse_hidden… in the share | - | - | $hidden | - | - |")
-  [ "$hidden" -eq 0 ] || failed+=("$hidden .fuse_hidden files left in the share")
+  if [ "$hidden" -ne 0 ]; then
+    failed+=("$hidden .fuse_hidden files left in the share")
+    find "$server" -name '.fuse_hidden*' -printf '%P %s bytes: ' -exec head -c 120 {} \; -printf '\n'
+  fi
 }
 
 cases=("${@:2}")
