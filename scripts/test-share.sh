@@ -99,12 +99,11 @@ if ! start_sshd; then
   exit 1
 fi
 
-# mount NAME: a new sshfs mount of the server directory, without client caching, with the
-# README's options.
+# mount NAME: a new sshfs mount of the server directory, without client caching.
 mount_share() {
   local dir="$work/$1"
   mkdir -p "$dir"
-  sshfs -o cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0,hard_remove \
+  sshfs -o cache=no,attr_timeout=0,entry_timeout=0,negative_timeout=0 \
     -o "IdentityFile=$work/user_key,Port=$sshd_port,BatchMode=yes,LogLevel=ERROR" \
     -o StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null \
     "root@127.0.0.1:$server" "$dir" || return 1
