@@ -350,9 +350,13 @@ lock_refused() {
   if [ "$rc" -ne 0 ] || [ "$line" != taro:away ]; then failed+=("$label"); fi
 }
 
-# A removed file that sshfs still had open is kept as ".fuse_hidden…" on the server for good.
+# A removed file that sshfs still had open is kept as ".fuse_hidden…" on the server, and for
+# good when nothing closes it. Looked at once every writer has ended and the mounts are gone:
+# a file that one thread of a PC reads while another replaces it is hidden until that read
+# is closed, which is no leftover.
 no_hidden_files() {
-  local hidden
+  local hidden m
+  for m in "${mounts[@]}"; do fusermount3 -u "$m" 2>/dev/null; done
   hidden=$(find "$server" -name '.fuse_hidden*' | wc -l)
   table+=("| files left behind as .fuse_hidden… in the share | - | - | $hidden | - | - |")
   if [ "$hidden" -ne 0 ]; then
