@@ -11,17 +11,19 @@
 //   2b. opens the LAN dialog (LAN button) and clicks its ﾌｫﾛｰﾐｰDIR button: the dialog opens at
 //      once and says the share does not answer, the chooser opens elsewhere, and the event
 //      loop keeps answering (the longest pause is printed);
+//   2c. opens the board (AGD button) and closes it while its read hangs;
 //   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
-//      last status ("在席", after the bar) must then reach the file.
+//      last status ("在席", after the bar) must then reach the file, and the board opened
+//      again shows the file as it is (with a line added on the server meanwhile).
 // Prints what it measured; exits 0 when all of it holds, 1 otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "bar/movebar.h"
 #include "core/follow_me.h"
 #include "core/presence_worker.h"
+#include "lan/Agddisp.h"
 #include "lan/Lanset.h"
 #include "main/ProgramWindows.h"
 #include "platform/FontSetup.h"
@@ -215,6 +218,44 @@ int main(int argc, char** argv) {
               std::to_string(dialogPause) + " ms");
   }
 
+  // 2c. The board opened on the silent share and closed again, its read hanging; meanwhile a
+  // colleague's line reaches the file on the server.
+  zolt::TForm3& board = windows->Board();
+  // Clicks the AGD button and, once the board is up, runs whileOpen from a timer until it
+  // returns true (or 20 s passed), then closes the board with its OK button.
+  auto withBoard = [&](const std::function<bool()>& whileOpen) {
+    QTimer driver;
+    driver.setInterval(20);
+    const qint64 start = clock.elapsed();
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (!board.isVisible()) return;
+      if (whileOpen() || clock.elapsed() - start > 20000) {
+        driver.stop();
+        QTimer::singleShot(0, [&] { QTest::mouseClick(board.BitBtn1, Qt::LeftButton); });
+      }
+    });
+    QTimer::singleShot(0, [&] {
+      driver.start();
+      QTest::mouseClick(windows->MainWindow().AGD1, Qt::LeftButton);
+      loop.quit();
+    });
+    loop.exec();
+  };
+  longestPause = 0;
+  lastBeat = clock.elapsed();
+  const qint64 boardOpenedAt = clock.elapsed();
+  withBoard([&] { return clock.elapsed() - boardOpenedAt > 500; });
+  Check(longestPauseNow() < 500,
+        "event loop kept running with the board on the silent share: "
+        "longest pause " +
+            std::to_string(longestPauseNow()) + " ms");
+  {
+    std::string bytes;
+    zolt::ReadWholeFile(serverFile, bytes);
+    bytes += "jiro:" + zolt::Sjis("食堂") + "\r\n";
+    zolt::ReplaceFile(serverFile, bytes);
+  }
+
   // 3. The share answers again: the status queued last is written.
   std::printf("resume\n");
   std::fflush(stdout);
@@ -228,6 +269,21 @@ int main(int argc, char** argv) {
   Check(last == present, "the last status (now \"" + zolt::Utf8FromSjis(last) +
                              "\") reached the file " + std::to_string(writtenAfter) +
                              " ms after the share answered");
+
+  // The board opened again shows the file as it is now, not the answer of the read that hung.
+  auto boardShows = [&](const std::string& handle, const std::string& status) {
+    for (int row = 1; row <= board.DataRows(); ++row) {
+      if (board.Row(row).handle == handle) return board.Row(row).status == status;
+    }
+    return false;
+  };
+  bool fresh = false;
+  withBoard([&] {
+    fresh = !board.ReadPending() && boardShows("jiro", zolt::Sjis("食堂")) &&
+            boardShows("taro", present);
+    return fresh;
+  });
+  Check(fresh, "the board opened again after the stall shows the file as it is");
   delete windows;
   return failures == 0 ? 0 : 1;
 }
