@@ -153,7 +153,8 @@ PresenceStatus ParsePresenceStatus(const std::string& status) {
     int16_t minute = 0;
     if (!ParseNumber(time.substr(0, colon), hour) ||
         !ParseNumber(time.substr(colon + 1, 2), minute)) {
-      return result;  // not a time: no return mark
+      result.brokenReturnTime = true;
+      return result;
     }
     result.hasReturnTime = true;
     result.hour = hour;
@@ -166,6 +167,7 @@ PresenceStatus ParsePresenceStatus(const std::string& status) {
 bool ApplyPresenceStatus(const std::string& status, AbsenceParams& params, BarState& state) {
   static const std::string kPaused = Sjis("休止");
   const PresenceStatus parsed = ParsePresenceStatus(status);
+  if (parsed.brokenReturnTime) return false;
   int16_t hour = params.ReturnHour;
   int16_t minute = params.ReturnMinute;
   if (parsed.hasReturnTime) {

@@ -90,6 +90,9 @@ bool AdvanceStar(BarState& state, int windowHeight);
 struct PresenceStatus {
   std::string destination;
   bool hasReturnTime = false;
+  // A return time whose hour or minute is not a number ("会議@xx:yy"): the status changes
+  // nothing, neither the destination nor the return time.
+  bool brokenReturnTime = false;
   int16_t hour = 0;
   int16_t minute = 0;
 };

@@ -62,7 +62,7 @@ std::string FirstWordOf(const char* path) {
 }
 
 std::string ReadLockRecord(const std::string& lockPath) {
-  int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return {};
   char buffer[512];
   ssize_t n = read(fd, buffer, sizeof buffer);
@@ -121,12 +121,40 @@ bool CannotEverRemove(int error) {
 
 enum class Break { Broken, NotStale, Unremovable };
 
+// The fifth word of a holder record: the nonce of that holding, "" when there is none.
+std::string NonceOf(const std::string& record) {
+  char words[5][256] = {};
+  if (sscanf(record.c_str(), "%255s %255s %255s %255s %255s", words[0], words[1], words[2],
+             words[3], words[4]) != 5) {
+    return {};
+  }
+  const std::string nonce = words[4];
+  const bool hex =
+      nonce.size() == 16 && nonce.find_first_not_of("0123456789abcdef") == std::string::npos;
+  return hex ? nonce : std::string();
+}
+
+std::string WorkFileOf(const std::string& lockPath, const std::string& nonce) {
+  return lockPath + "." + nonce;
+}
+
+// Takes the work file from a holder judged stale before its lock goes. A holder that only
+// stalled and comes back later then finds no file to rename over the shared one, whatever it
+// had read: the server runs the unlink and the holder's rename one after the other, and a
+// rename that came first landed while the lock was still the holder's, before anyone else
+// wrote.
+void FenceHolder(const std::string& lockPath) {
+  const std::string nonce = NonceOf(ReadLockRecord(lockPath));
+  if (!nonce.empty()) unlink(WorkFileOf(lockPath, nonce).c_str());
+}
+
 // Removes the lock file when its holder is gone. Judged again while holding a second, short
 // lock (the breaker), so that two waiters never both remove a lock and one of them the fresh
-// lock of the other; the breaker's own time stamp is the file system's "now".
+// lock of the other; the breaker's own time stamp is the file system's "now". The lock's own
+// times count (lstat): a link in its place is judged as any other file of that name.
 Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkServerClock) {
   struct stat lockStat;
-  if (stat(lockPath.c_str(), &lockStat) != 0)
+  if (lstat(lockPath.c_str(), &lockStat) != 0)
     return errno == ENOENT ? Break::Broken : Break::NotStale;
   bool candidate = checkServerClock || HolderIsGoneHere(lockPath) ||
                    std::fabs(NowSeconds() - Seconds(lockStat.st_mtim)) > staleSeconds;
@@ -153,11 +181,16 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
   }
   Break result = Break::NotStale;
   struct stat breakerStat;
-  if (fstat(breaker, &breakerStat) == 0) {
-    if (stat(lockPath.c_str(), &lockStat) != 0) {
+  const bool stamped = fstat(breaker, &breakerStat) == 0;
+  // Closed before it is removed: sshfs keeps a file removed while open as ".fuse_hidden…"
+  // for good.
+  close(breaker);
+  if (stamped) {
+    if (lstat(lockPath.c_str(), &lockStat) != 0) {
       if (errno == ENOENT) result = Break::Broken;
     } else if (std::fabs(Seconds(breakerStat.st_mtim) - Seconds(lockStat.st_mtim)) > staleSeconds ||
                HolderIsGoneHere(lockPath)) {
+      FenceHolder(lockPath);
       if (unlink(lockPath.c_str()) == 0 || errno == ENOENT) {
         result = Break::Broken;
       } else if (CannotEverRemove(errno)) {
@@ -166,11 +199,10 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
     }
   }
   unlink(breakerPath.c_str());
-  close(breaker);
   return result;
 }
 
-std::string NewRecord() {
+std::string NewNonce() {
   static std::mutex mutex;
   static std::mt19937_64 random{std::random_device{}()};
   unsigned long long nonce;
@@ -180,10 +212,14 @@ std::string NewRecord() {
   }
   char hex[17];
   snprintf(hex, sizeof hex, "%016llx", nonce);
+  return hex;
+}
+
+std::string NewRecord(const std::string& nonce) {
   std::string machine = MachineToken();
   if (machine.empty()) machine = "-";
   return std::to_string(getpid()) + " " + HostName() + " " +
-         std::to_string(static_cast<long long>(time(nullptr))) + " " + machine + " " + hex + "\n";
+         std::to_string(static_cast<long long>(time(nullptr))) + " " + machine + " " + nonce + "\n";
 }
 
 void WriteRecord(int fd, const std::string& record) {
@@ -215,6 +251,13 @@ std::string LockPathFor(const std::string& path) {
   return path + ".LCK";
 }
 
+std::string LockHolderHost(const std::string& lockPath) {
+  char host[256] = {};
+  long pid = 0;
+  const std::string record = ReadLockRecord(NativePath(lockPath));
+  return sscanf(record.c_str(), "%ld %255s", &pid, host) == 2 ? std::string(host) : std::string();
+}
+
 std::string MachineToken() {
   static std::mutex mutex;
   static std::string cachedFor = "\x01";
@@ -241,6 +284,17 @@ std::string MachineToken() {
 
 FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
     : nativePath_(NativePath(lockPath)) {
+  // The work file exists before the lock that names it, so that whoever finds the lock stale
+  // can take the work file away (FenceHolder). Without it the holder writes as before.
+  const std::string nonce = NewNonce();
+  {
+    const std::string work = WorkFileOf(nativePath_, nonce);
+    int fd = -1;
+    if (CreateExclusive(work, fd) == Create::Made) {
+      close(fd);
+      workPath_ = work;
+    }
+  }
   const auto start = SteadyClock::now();
   const auto deadline = start + milliseconds(std::max(0, options.waitMs));
   auto nextServerClockCheck = start + kServerClockCheckEvery;
@@ -251,7 +305,7 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
     int fd = -1;
     const Create created = CreateExclusive(nativePath_, fd);
     if (created == Create::Made) {
-      record_ = NewRecord();
+      record_ = NewRecord(nonce);
       WriteRecord(fd, record_);
       fd_ = fd;
       state_ = FileLockState::Held;
@@ -293,11 +347,17 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
 }
 
 FileLock::~FileLock() {
+  // Gone already when its rename landed, or taken by whoever broke this lock.
+  if (!workPath_.empty()) unlink(workPath_.c_str());
   if (fd_ < 0) return;
   close(fd_);
   // Removed only while it is still this holding: a holder judged stale may have lost it,
   // and on a share the inode number of a name does not tell a new file from the old one.
-  if (ReadLockRecord(nativePath_) == record_) unlink(nativePath_.c_str());
+  if (StillHeld()) unlink(nativePath_.c_str());
+}
+
+bool FileLock::StillHeld() const {
+  return held() && ReadLockRecord(nativePath_) == record_;
 }
 
 }  // namespace zolt

@@ -27,7 +27,9 @@ enum class FileLockState {
 };
 
 // Held from construction until destruction. A lock file that belongs to nobody alive (older
-// than staleSeconds, or of a dead process of this same machine) is removed and taken over.
+// than staleSeconds, or of a dead process of this same machine) is removed and taken over;
+// so is anything else of that name (a link, a FIFO) by its own age. A directory there is
+// refused.
 class FileLock {
  public:
   FileLock(std::string lockPath, const FileLockOptions& options = {});
@@ -37,16 +39,29 @@ class FileLock {
 
   FileLockState state() const { return state_; }
   bool held() const { return state_ == FileLockState::Held; }
+  // The lock file still holds this holding's record: false once another process judged it
+  // stale and broke it. Reads the lock file.
+  bool StillHeld() const;
+  // A file of this holding beside the lock (file-system name), made before the lock: write
+  // the new version there and rename it into place. Whoever breaks this lock as stale
+  // removes it first, so a holder that stalled past the stale age cannot land the old copy
+  // it made afterwards. Empty when it could not be made (then use a temporary file of your
+  // own).
+  const std::string& workPath() const { return workPath_; }
 
  private:
   std::string nativePath_;
   FileLockState state_ = FileLockState::Busy;
   int fd_ = -1;
   std::string record_;  // what this holder wrote into the lock file
+  std::string workPath_;
 };
 
 // The lock file used for the file at path.
 std::string LockPathFor(const std::string& path);
+
+// The host name the lock file at lockPath names; "" when there is none or it is unreadable.
+std::string LockHolderHost(const std::string& lockPath);
 
 // What names this machine in a lock file: a token made of the machine id (/etc/machine-id,
 // or the file named by ZOLT_MACHINE_ID_FILE), the boot id and the pid namespace. Empty when

@@ -1,5 +1,9 @@
 #include "core/follow_me.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "core/file_lock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -13,17 +17,33 @@ constexpr std::string_view kFullWidthSpace = "\x81\x40";
 // A presence file holds one short line per user; anything far larger is not one, and
 // rewriting a cut copy of it would lose data.
 constexpr std::size_t kMaxPresenceFileBytes = 16u * 1024 * 1024;
+// A host name as long as a DNS label; a longer text in a lock file is not shown whole.
+constexpr std::size_t kHostNameShownBytes = 63;
 
 // The whole file, or false when it cannot be read or is too large to be a presence file.
 bool ReadPresenceBytes(const std::string& path, std::string& bytes) {
   return ReadFileUpTo(path, bytes, kMaxPresenceFileBytes) == FileRead::Whole;
 }
 
-// Every writer ends the text with a line end. A read that stops short of it was cut off (by
-// a share that went away mid-read, say), and writing it back would drop every later line.
-// Text that a Ctrl-Z ends has its end marked and is whole.
+// Every writer ends the text with a line end (a lone CR is one). A read that stops short of
+// it may have been cut off (by a share that went away mid-read, say), and writing it back
+// would drop every later line. Text that a Ctrl-Z ends has its end marked and is whole.
 bool LooksCutOff(const std::string& bytes) {
-  return !bytes.empty() && bytes.back() != '\n' && bytes.find(kCtrlZ) == std::string::npos;
+  return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r' &&
+         bytes.find(kCtrlZ) == std::string::npos;
+}
+
+// A text without a final line end read the same again a little later was saved so (edited by
+// hand), not cut off by the read.
+constexpr std::chrono::milliseconds kSecondReadAfter{150};
+
+// The whole file as it stands; false when it cannot be read whole or looks cut off.
+bool ReadCompletePresence(const std::string& file, std::string& bytes) {
+  if (!ReadPresenceBytes(file, bytes)) return false;
+  if (!LooksCutOff(bytes)) return true;
+  std::this_thread::sleep_for(kSecondReadAfter);
+  std::string again;
+  return ReadPresenceBytes(file, again) && again == bytes;
 }
 
 // The bytes from a Ctrl-Z on are not read as lines; a rewrite puts them back behind the
@@ -114,48 +134,109 @@ const std::string& FollowMeErrorText() {
   return text;
 }
 
+std::string PresenceAdviceLine(const PresenceFailure& failure) {
+  if (failure.silent) return Sjis("フォローミーＤＩＲの共有が応答しません");
+  switch (failure.result) {
+    case PresenceWriteResult::Busy:
+      if (failure.lockHolder.empty()) return Sjis("ほかのＰＣがフォローミーファイルを使用中です");
+      return Sjis("ＰＣ「") + CutWholeChars(failure.lockHolder, kHostNameShownBytes) +
+             Sjis("」がフォローミーファイルを使用中です");
+    case PresenceWriteResult::WriteFailed:
+      return Sjis("フォローミーファイルに書き込めません（読み取り専用か権限がありません）");
+    default:
+      return {};
+  }
+}
+
+std::string FollowMeErrorText(const PresenceFailure& failure) {
+  const std::string advice = PresenceAdviceLine(failure);
+  if (advice.empty()) return FollowMeErrorText();
+  return Sjis("フォローミーファイルが正しく設定されていません\r") + advice;
+}
+
 std::string PresenceFilePath(const std::string& path) {
   if (path.empty() || path.front() == '/') return ResolvePath(path);
   return ResolvePath(ProgramDir() + path);
 }
 
-PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
-                                      std::string_view line, const PresenceWriteOptions& options,
-                                      TextLines* lines, std::size_t* lineIndex) {
+namespace {
+
+// Reads the file under the presence lock, lets edit change its lines (false: nothing to
+// write), and replaces the file by the edited lines.
+PresenceWriteResult EditPresenceFile(const std::string& path, const PresenceWriteOptions& options,
+                                     const std::function<bool(TextLines&)>& edit,
+                                     TextLines* lines) {
   const std::string file = PresenceFilePath(path);
   if (!FileExists(file)) return PresenceWriteResult::Missing;
 
   FileLockOptions lockOptions;
   lockOptions.waitMs = options.lockWaitMs;
   FileLock lock(LockPathFor(file), lockOptions);
-  if (lock.state() == FileLockState::Busy) return PresenceWriteResult::Busy;
+  if (lock.state() == FileLockState::Busy) {
+    if (options.lockHolder) *options.lockHolder = LockHolderHost(LockPathFor(file));
+    return PresenceWriteResult::Busy;
+  }
   if (lock.state() == FileLockState::Unusable) {
     return FileExists(file) ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Missing;
   }
 
   std::string bytes;
-  if (!ReadPresenceBytes(file, bytes) || LooksCutOff(bytes)) return PresenceWriteResult::Missing;
+  if (!ReadCompletePresence(file, bytes)) return PresenceWriteResult::Missing;
   TextLines list = SplitTextLines(bytes);
   if (list.empty() && options.refuseEmptyFile) return PresenceWriteResult::Empty;
-
-  std::size_t index = FindHandleLine(list, handle);
-  std::string newLine = CutBytes(line, kMaxLineBytes);
-  if (index == kNoPresenceLine) {
-    list.push_back(std::move(newLine));
-    index = list.size() - 1;
-  } else {
-    list[index] = std::move(newLine);
+  if (!edit(list)) {
+    if (lines) *lines = std::move(list);
+    return PresenceWriteResult::Written;
   }
   const std::string written = JoinTextLines(list) + BytesAfterEndOfText(bytes);
   // Checked last, under the lock, so that a caller who has given up does not see the change
   // land later. A job already inside ReplaceFile (a write stuck on a silent share) cannot be
   // stopped: that change may still land.
   if (options.givenUp && options.givenUp->load()) return PresenceWriteResult::GivenUp;
-  if (!ReplaceFile(file, written)) return PresenceWriteResult::WriteFailed;
-
+  if (!ReplaceFile(file, written, 0644, lock.workPath())) {
+    // Judged stale while this update stalled and broken: nothing of it landed, and it may be
+    // tried again like one that found the lock busy.
+    return lock.StillHeld() ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Busy;
+  }
   if (lines) *lines = SplitTextLines(written);  // as every reader now sees them
-  if (lineIndex) *lineIndex = index;
   return PresenceWriteResult::Written;
+}
+
+}  // namespace
+
+PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view handle,
+                                      std::string_view line, const PresenceWriteOptions& options,
+                                      TextLines* lines, std::size_t* lineIndex) {
+  std::size_t index = kNoPresenceLine;
+  const PresenceWriteResult result = EditPresenceFile(
+      path, options,
+      [&](TextLines& list) {
+        index = FindHandleLine(list, handle);
+        std::string newLine = CutBytes(line, kMaxLineBytes);
+        if (index == kNoPresenceLine) {
+          list.push_back(std::move(newLine));
+          index = list.size() - 1;
+        } else {
+          list[index] = std::move(newLine);
+        }
+        return true;
+      },
+      lines);
+  if (result == PresenceWriteResult::Written && lineIndex) *lineIndex = index;
+  return result;
+}
+
+PresenceWriteResult RemovePresenceLine(const std::string& path, std::string_view handle,
+                                       const PresenceWriteOptions& options, TextLines* lines) {
+  return EditPresenceFile(
+      path, options,
+      [&](TextLines& list) {
+        const std::size_t index = FindHandleLine(list, handle);
+        if (index == kNoPresenceLine) return false;
+        list.erase(list.begin() + std::ptrdiff_t(index));
+        return true;
+      },
+      lines);
 }
 
 PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
@@ -170,9 +251,12 @@ PresenceWriteResult TryUpdateFollowMe(const std::string& handleName,
 
 void UpdateFollowMe(const std::string& handleName, const std::string& followMeFile,
                     const std::string& status, bool showErrors) {
-  if (TryUpdateFollowMe(handleName, followMeFile, status) != PresenceWriteResult::Written &&
-      showErrors) {
-    ShowMessage(FollowMeErrorText(), MessageButtons::Ok);
+  PresenceFailure failure;
+  PresenceWriteOptions options;
+  options.lockHolder = &failure.lockHolder;
+  failure.result = TryUpdateFollowMe(handleName, followMeFile, status, options);
+  if (failure.result != PresenceWriteResult::Written && showErrors) {
+    ShowMessage(FollowMeErrorText(failure), MessageButtons::Ok);
   }
 }
 
@@ -190,7 +274,7 @@ std::string ReadOwnFollowMe(const std::string& path, const std::string& handle) 
 
 bool ReadPresenceFile(const std::string& path, TextLines& lines) {
   std::string bytes;
-  if (!ReadPresenceBytes(PresenceFilePath(path), bytes) || LooksCutOff(bytes)) return false;
+  if (!ReadCompletePresence(PresenceFilePath(path), bytes)) return false;
   lines = SplitTextLines(bytes);
   return true;
 }

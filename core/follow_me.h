@@ -69,7 +69,21 @@ struct PresenceWriteOptions {
   int lockWaitMs = 2000;
   // Set by a caller that no longer waits for the outcome: the write is then not begun.
   const std::atomic<bool>* givenUp = nullptr;
+  // Receives the host name the lock names when the result is Busy ("" when unknown).
+  std::string* lockHolder = nullptr;
 };
+
+// Why an update or a change did not land, for the advice line of its message.
+struct PresenceFailure {
+  PresenceWriteResult result = PresenceWriteResult::Missing;
+  std::string lockHolder;  // for Busy
+  bool silent = false;     // the share did not answer at all
+};
+// The line that names the cause: the PC holding the lock, a file that may not be written, a
+// share that does not answer; empty where setting the directory again is the advice.
+std::string PresenceAdviceLine(const PresenceFailure& failure);
+// FollowMeErrorText with its advice lines in place of the advice line of the cause.
+std::string FollowMeErrorText(const PresenceFailure& failure);
 
 // Replaces the line of handle in the file at path by line (cut to 255 bytes), or appends it,
 // under the presence lock: read, change, write a temporary file beside it, rename it over
@@ -80,6 +94,13 @@ PresenceWriteResult WritePresenceLine(const std::string& path, std::string_view 
                                       std::string_view line,
                                       const PresenceWriteOptions& options = {},
                                       TextLines* lines = nullptr, std::size_t* lineIndex = nullptr);
+
+// Removes the first line of handle from the file at path in the same way (the file keeps its
+// other lines in their order); Written also when there is no such line. When lines is given
+// it receives the file's lines as they now stand.
+PresenceWriteResult RemovePresenceLine(const std::string& path, std::string_view handle,
+                                       const PresenceWriteOptions& options = {},
+                                       TextLines* lines = nullptr);
 
 // Writes the own line "handleName:status" into followMeFile. A handle name that is empty or
 // holds a line end or Ctrl-Z fails as a file not set up: such a line could never be found

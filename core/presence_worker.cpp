@@ -1,127 +1,84 @@
 #include "core/presence_worker.h"
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <chrono>
 #include <vector>
 
 namespace zolt {
 
 namespace {
 
-struct Job {
-  // An update: its key, status and everyone waiting for it.
-  std::string handleName;
-  std::string followMeFile;
-  std::string status;
-  std::vector<std::function<void(PresenceWriteResult)>> updated;
-  // A read-back of the own status (handleName, in the file followMeFile).
-  std::function<void(std::string)> read;
-};
+// How soon an update that found the lock held by another PC tries again.
+constexpr std::chrono::milliseconds kRetryBusyAfter{1000};
 
 }  // namespace
 
-struct PresenceWorker::State {
-  Post post;
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::deque<std::shared_ptr<Job>> jobs;
-  bool stopping = false;
-  bool busy = false;  // the thread is in a job
-  std::thread thread;
-
-  // Hands an answer to the owner unless it has gone; under the mutex, so that the owner's
-  // destructor cannot pass while an answer is on its way.
-  void Answer(std::function<void()> answer) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!stopping) post(std::move(answer));
-  }
-
-  static void Run(std::shared_ptr<State> self) {
-    for (;;) {
-      std::shared_ptr<Job> job;
-      {
-        std::unique_lock<std::mutex> lock(self->mutex);
-        self->busy = false;
-        self->wake.wait(lock, [&] { return self->stopping || !self->jobs.empty(); });
-        if (self->stopping) return;
-        job = std::move(self->jobs.front());
-        self->jobs.pop_front();
-        self->busy = true;
-      }
-      if (job->read) {
-        std::string status = ReadOwnFollowMe(job->followMeFile, job->handleName);
-        self->Answer([job, status = std::move(status)] { job->read(status); });
-      } else {
-        const PresenceWriteResult result =
-            TryUpdateFollowMe(job->handleName, job->followMeFile, job->status);
-        self->Answer([job, result] {
-          for (const auto& done : job->updated) {
-            if (done) done(result);
-          }
-        });
-      }
-    }
-  }
+// An update of the own line: its status and everyone waiting for it. Changed only under the
+// worker's lock while queued (Amend), read by the job once it runs.
+struct PresenceWorker::PendingUpdate {
+  std::string status;
+  std::vector<Done> updated;
 };
 
-PresenceWorker::PresenceWorker(Post post) : state_(std::make_shared<State>()) {
-  state_->post = std::move(post);
-  state_->thread = std::thread(&State::Run, state_);
-}
+PresenceWorker::PresenceWorker(Post post) : worker_(std::move(post)) {}
 
-PresenceWorker::~PresenceWorker() {
-  bool busy;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-    state_->jobs.clear();
-    busy = state_->busy;
-  }
-  state_->wake.notify_all();
-  // A thread in a job may sit on a silent share for good: it ends by itself once it
-  // answers, holding the state alive until then.
-  if (busy) {
-    state_->thread.detach();
-  } else {
-    state_->thread.join();
-  }
-}
+PresenceWorker::~PresenceWorker() = default;
 
 void PresenceWorker::Update(const std::string& handleName, const std::string& followMeFile,
                             const std::string& status,
                             std::function<void(PresenceWriteResult)> done) {
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    for (const std::shared_ptr<Job>& job : state_->jobs) {
-      if (!job->read && job->handleName == handleName && job->followMeFile == followMeFile) {
-        job->status = status;
-        job->updated.push_back(std::move(done));
-        return;
-      }
-    }
-    auto job = std::make_shared<Job>();
-    job->handleName = handleName;
-    job->followMeFile = followMeFile;
-    job->status = status;
-    job->updated.push_back(std::move(done));
-    state_->jobs.push_back(std::move(job));
+  Update(handleName, followMeFile, status, [done = std::move(done)](const PresenceFailure& f) {
+    if (done) done(f.result);
+  });
+}
+
+void PresenceWorker::Update(const std::string& handleName, const std::string& followMeFile,
+                            const std::string& status, Done done) {
+  const std::string key = handleName + '\n' + followMeFile;
+  auto pending = std::make_shared<PendingUpdate>();
+  pending->status = status;
+  pending->updated.push_back(std::move(done));
+  // A queued update of the same line takes the newer status: only the last one matters once
+  // the share or the lock can be had again.
+  if (worker_.Amend(key, [&] {
+        if (std::shared_ptr<PendingUpdate> queued = pending_[key].lock()) {
+          queued->status = status;
+          queued->updated.push_back(std::move(pending->updated.front()));
+        }
+      })) {
+    return;
   }
-  state_->wake.notify_one();
+  pending_[key] = pending;
+  worker_.Queue(
+      [pending, handleName, followMeFile]() -> ShareWorker::Outcome {
+        // The worker does not amend a job that has begun; what is taken here is answered
+        // now, and a retry of the job may gather new callers meanwhile.
+        std::vector<Done> updated;
+        updated.swap(pending->updated);
+        const std::string status = pending->status;
+        PresenceFailure failure;
+        PresenceWriteOptions options;
+        options.lockHolder = &failure.lockHolder;
+        failure.result = TryUpdateFollowMe(handleName, followMeFile, status, options);
+        ShareWorker::Outcome outcome;
+        outcome.answer = [updated = std::move(updated), failure] {
+          for (const auto& done : updated) {
+            if (done) done(failure);
+          }
+        };
+        // Refused for a lock of another PC: written as soon as that lock is released or
+        // stale, unless a newer status of this line takes its place meanwhile.
+        if (failure.result == PresenceWriteResult::Busy) outcome.again = kRetryBusyAfter;
+        return outcome;
+      },
+      key);
 }
 
 void PresenceWorker::ReadOwn(const std::string& path, const std::string& handle,
                              std::function<void(std::string)> done) {
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    auto job = std::make_shared<Job>();
-    job->followMeFile = path;
-    job->handleName = handle;
-    job->read = std::move(done);
-    state_->jobs.push_back(std::move(job));
-  }
-  state_->wake.notify_one();
+  worker_.Queue([path, handle, done = std::move(done)]() -> ShareWorker::Outcome {
+    std::string status = ReadOwnFollowMe(path, handle);
+    return {[done, status = std::move(status)] { done(status); }, std::nullopt};
+  });
 }
 
 }  // namespace zolt

@@ -1,14 +1,15 @@
-// The presence file's work off the GUI thread. A share that stops answering blocks a read
-// or write there for as long as it is silent; on a thread of its own that blocks this worker
-// only, never the windows. Answers come back through the owner's post function (which runs
-// them on the owner's thread, the GUI's event loop).
+// The own line's updates and read-backs off the GUI thread, on a ShareWorker of their own.
+// Answers come back through the owner's post function (which runs them on the owner's
+// thread, the GUI's event loop).
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/follow_me.h"
+#include "core/share_worker.h"
 
 namespace zolt {
 
@@ -18,19 +19,24 @@ constexpr int kPresenceAnswerMs = PresenceWriteOptions{}.lockWaitMs + 1000;
 
 class PresenceWorker {
  public:
-  // Runs a function on the owner's thread later; callable from any thread, never blocking.
-  using Post = std::function<void(std::function<void()>)>;
+  using Post = ShareWorker::Post;
 
   explicit PresenceWorker(Post post);
-  // Drops what is queued and answers nothing more; a job stuck on a share is left to end
-  // on its own thread.
+  // Drops what is queued and answers nothing more.
   ~PresenceWorker();
   PresenceWorker(const PresenceWorker&) = delete;
   PresenceWorker& operator=(const PresenceWorker&) = delete;
 
   // Queues the update of the own line (TryUpdateFollowMe). An update of the same handle and
   // file that is still queued takes the newer status in place of its own: only the last
-  // status matters once the share answers again. done gets the outcome.
+  // status matters once the share answers again. done gets the outcome (with the PC
+  // holding the lock for Busy). An update refused
+  // for the lock of another PC (Busy) is answered so and stays queued: it is tried again
+  // every second until it is written or fails otherwise.
+  using Done = std::function<void(const PresenceFailure&)>;
+  void Update(const std::string& handleName, const std::string& followMeFile,
+              const std::string& status, Done done);
+  // The same, for callers that need the result only.
   void Update(const std::string& handleName, const std::string& followMeFile,
               const std::string& status, std::function<void(PresenceWriteResult)> done = {});
   // Queues ReadOwnFollowMe; done gets the status text ("" for nothing).
@@ -38,8 +44,10 @@ class PresenceWorker {
                std::function<void(std::string)> done);
 
  private:
-  struct State;
-  std::shared_ptr<State> state_;
+  struct PendingUpdate;
+  // Owner's thread only: the queued update of each line, for Amend.
+  std::map<std::string, std::weak_ptr<PendingUpdate>> pending_;
+  ShareWorker worker_;
 };
 
 }  // namespace zolt

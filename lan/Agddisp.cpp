@@ -1,5 +1,6 @@
 #include "lan/Agddisp.h"
 
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,13 +22,15 @@ namespace zolt {
 namespace {
 
 constexpr int kColumnWidths[] = {88, 138, 78};
+// The designed widths of the window and of its grid.
+constexpr int kDesignWidth = 369;
+constexpr int kGridDesignWidth = 329;
 constexpr int kRowHeight = 20;
 constexpr int kTextInset = 2;
-// The opening read and each re-read are waited for this long before the board goes on
-// and takes the lines when they come.
-constexpr int kQuickReadMs = 100;
-constexpr int kReadPollMs = 20;
 constexpr int kMinClientHeight = 100;
+// Each read is waited for this long (the event loop going on) so that a board on an answering
+// share shows its lines when it appears; later lines are taken when they come.
+constexpr int kQuickReadMs = 100;
 
 const QColor kLampLit(255, 0, 0);
 const QColor kLampDark(128, 128, 128);
@@ -92,8 +95,11 @@ TForm3::TForm3(BoardServices services, QWidget* parent)
   Refresh1 = ui_->Refresh1;
   AGDTimer1 = new QTimer(this);
   AGDTimer1->setInterval(kLitMs);
-  readPoll_ = new QTimer(this);
-  readPoll_->setInterval(kReadPollMs);
+  share_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
+    // Dropped by Qt when the board is gone before it arrives.
+    QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+  });
+  rows_.resize(kDataRows + 1);
 
   setWindowTitle(QStringLiteral("AGD"));
   // A sizeable window with the usual title-bar buttons.
@@ -129,9 +135,6 @@ TForm3::TForm3(BoardServices services, QWidget* parent)
   SetLamp(kLampDark);
   connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
   connect(AGDTimer1, &QTimer::timeout, this, [this] { AGDTimer1Timer(); });
-  connect(readPoll_, &QTimer::timeout, this, [this] {
-    if (CollectRead()) readPoll_->stop();
-  });
   FormCreate();
 }
 
@@ -172,10 +175,14 @@ void TForm3::FormResize() {
   const int buttonTop = height() - 10 - BitBtn1->height();
   BitBtn1->move(BitBtn1->x(), buttonTop);
   Refresh1->move(Refresh1->x(), buttonTop + 10);
-  AgdGrid1->resize(AgdGrid1->width(), std::max(0, buttonTop - 20));
+  // A wider board gives its width to the destination column, never less than designed.
+  const int extra = std::max(0, width() - kDesignWidth);
+  AgdGrid1->resize(kGridDesignWidth + extra, std::max(0, buttonTop - 20));
+  AgdGrid1->setColumnWidth(1, kColumnWidths[1] + extra);
 }
 
 void TForm3::ShowBoard(const std::string& followMeFile) {
+  ++opening_;
   BoardFile = CutBytes(followMeFile, kMaxLineBytes);
   RefreshBoard();
   AGDTimer1->setInterval(kLitMs);
@@ -183,7 +190,7 @@ void TForm3::ShowBoard(const std::string& followMeFile) {
   BitBtn1->setFocus();
   exec();
   AGDTimer1->stop();
-  readPoll_->stop();  // a read still out is collected, or dropped, by the next showing
+  ++opening_;  // a read still out answers a board that has closed: dropped
 }
 
 void TForm3::SetLamp(const QColor& color) {
@@ -193,39 +200,46 @@ void TForm3::SetLamp(const QColor& color) {
 
 void TForm3::RefreshBoard() {
   SetLamp(kLampLit);
-  // A re-read never overlaps the one before: a share that has not answered yet keeps the
-  // board on its last lines, lamp lit, until it does.
-  if (!read_.Pending()) {
-    std::function<std::optional<TextLines>(const std::string&)> read = services_.readPresence;
-    if (!read) read = ReadPresenceLinesNow;
-    readFile_ = BoardFile;
-    read_.Start([read, path = BoardFile] { return read(path); });
-  }
-  if (read_.WaitFor(kQuickReadMs)) {
-    CollectRead();
-  } else {
-    readPoll_->start();
-  }
+  // A re-read never overlaps the one before of this opening: a share that has not answered
+  // yet keeps the board on its last lines, lamp lit, until it does. A read of an earlier
+  // opening may still be out: this one is queued behind it and reads the file afresh.
+  if (ReadPending()) return;
+  std::function<std::optional<TextLines>(const std::string&)> read = services_.readPresence;
+  if (!read) read = ReadPresenceLinesNow;
+  readOfOpening_ = opening_;
+  share_->Queue([this, read, path = BoardFile, opening = opening_]() -> ShareWorker::Outcome {
+    std::optional<TextLines> lines = read(path);
+    return {[this, opening, lines = std::move(lines)]() mutable {
+              if (opening != opening_) return;
+              readOfOpening_ = -1;
+              TakeRead(std::move(lines));
+              if (quickWait_) quickWait_->quit();
+            },
+            std::nullopt};
+  });
+  QEventLoop wait;
+  quickWait_ = &wait;
+  QTimer::singleShot(kQuickReadMs, &wait, &QEventLoop::quit);
+  if (ReadPending()) wait.exec(QEventLoop::ExcludeUserInputEvents);
+  quickWait_ = nullptr;
 }
 
-bool TForm3::CollectRead() {
-  std::optional<std::optional<TextLines>> read = read_.Take();
-  if (!read) return false;
-  // A failed read keeps the lines of the last one, without a word; so does a read of the file
-  // the board showed before it was opened on another one.
-  if (*read && readFile_ == BoardFile) {
-    BoardLines = std::move(**read);
-    FillBoard();
-  }
-  return true;
+void TForm3::TakeRead(std::optional<TextLines> lines) {
+  // A failed read keeps the lines of the last one, without a word.
+  if (!lines) return;
+  BoardLines = std::move(*lines);
+  FillBoard();
 }
 
 void TForm3::FillBoard() {
-  for (int row = 1; row <= kDataRows; ++row) {
-    const std::size_t line = std::size_t(row - 1);
+  // Every line has a row; the grid keeps at least its designed rows.
+  const std::size_t dataRows = std::max<std::size_t>(kDataRows, BoardLines.size());
+  rows_.resize(dataRows + 1);
+  if (AgdGrid1->rowCount() != int(dataRows)) AgdGrid1->setRowCount(int(dataRows));
+  for (std::size_t row = 1; row <= dataRows; ++row) {
+    const std::size_t line = row - 1;
     // Rows below the last line are emptied: they would show people no longer in the file.
-    rows_[std::size_t(row)] =
-        line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
+    rows_[row] = line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
   }
   AgdGrid1->viewport()->update();
 }
@@ -236,13 +250,13 @@ void TForm3::AGDTimer1Timer() {
     AGDTimer1->setInterval(kLitMs);
     return;
   }
-  if (read_.Pending()) return;  // lit until the read is back
+  if (ReadPending()) return;  // lit until the read is back
   SetLamp(kLampDark);
   AGDTimer1->setInterval(kDarkMs);
 }
 
 void TForm3::AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect) {
-  if (row < 0 || row > kDataRows) return;
+  if (row < 0 || row >= int(rows_.size())) return;
   const BoardRow& cells = rows_[std::size_t(row)];
   QColor background = row == 0 ? palette().color(QPalette::Button) : kGridColor;
   QColor text = Qt::black;

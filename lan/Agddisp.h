@@ -4,16 +4,17 @@
 
 #include <QColor>
 #include <QDialog>
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/share_worker.h"
 #include "lan/agd_board.h"
-#include "lan/background_call.h"
 #include "lan/lan_services.h"
 #include "platform/text_lines.h"
 
+class QEventLoop;
 class QPainter;
 class QPushButton;
 class QTableWidget;
@@ -48,9 +49,11 @@ class TForm3 : public QDialog {
 
   // The cells of a row (0: the title row).
   const BoardRow& Row(int row) const { return rows_.at(std::size_t(row)); }
+  // Data rows the grid has: every line of the file, and at least kDataRows.
+  int DataRows() const { return int(rows_.size()) - 1; }
   QColor LampColor() const { return lampColor_; }
-  // A read of the file has not returned yet.
-  bool ReadPending() const { return read_.Pending(); }
+  // A read of the file for this opening has not returned yet.
+  bool ReadPending() const { return readOfOpening_ == opening_; }
 
   std::string BoardFile;
   TextLines BoardLines;
@@ -69,16 +72,19 @@ class TForm3 : public QDialog {
   void FormDestroy();
   void FormResize();
   void SetLamp(const QColor& color);
-  // Takes the result of the read when it is there; true when the read is over.
-  bool CollectRead();
+  // The lines a read of this opening brought (nothing: it failed).
+  void TakeRead(std::optional<TextLines> lines);
 
   std::unique_ptr<Ui::TForm3> ui_;
   BoardServices services_;
-  std::array<BoardRow, kDataRows + 1> rows_;
+  std::vector<BoardRow> rows_;
   QColor lampColor_;
-  BackgroundCall<std::optional<TextLines>> read_;
-  std::string readFile_;  // the file the pending read is of
-  QTimer* readPoll_;
+  // Each showing of the board is an opening of its own: a read that answers after the board
+  // was closed and opened again is of the file as it was then, and is dropped.
+  int opening_ = 0;
+  int readOfOpening_ = -1;  // the opening whose read is out; -1 for none
+  QEventLoop* quickWait_ = nullptr;
+  std::unique_ptr<ShareWorker> share_;
 };
 
 }  // namespace zolt

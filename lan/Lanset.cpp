@@ -1,18 +1,22 @@
 #include "lan/Lanset.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/follow_me.h"
-#include "lan/background_call.h"
 #include "lan/presence_list.h"
 #include "lan/remote_change.h"
 #include "platform/HelpEngine.h"
@@ -33,6 +37,24 @@ constexpr int kRemotePage = 1;
 // Help context of each page.
 constexpr int kHelpContexts[] = {9000, 9000};
 constexpr int kComboItemHeight = 18;
+// How long the chooser waits for the directory it would open on to answer.
+constexpr int kDirectoryAnswerMs = 1500;
+
+const std::string& ChangeFailedText() {
+  static const std::string text = Sjis("行先は変更できませんでした");
+  return text;
+}
+
+// The first line as it stands, then the line naming the cause, or the usual advice.
+std::string FailureText(const std::string& firstLine, const PresenceFailure& failure) {
+  const std::string advice = PresenceAdviceLine(failure);
+  return firstLine + "\r" +
+         (advice.empty() ? Sjis("フォローミーＤＩＲを設定し直してください") : advice);
+}
+
+std::string NotAnsweringText(const std::string& path) {
+  return MessageNaming(Sjis("%s が応答しません"), path);
+}
 
 const std::string& NoFileQuestion() {
   static const std::string text = Sjis(
@@ -103,6 +125,7 @@ TTabbedNotebookDlg1::TTabbedNotebookDlg1(LanDialogServices services, QWidget* pa
   RemoteObBox1 = ui_->RemoteObBox1;
   Reiseki1 = ui_->Reiseki1;
   OrbekChg1 = ui_->OrbekChg1;
+  DeleteLine1 = ui_->DeleteLine1;
   OKBtn = ui_->OKBtn;
   CancelBtn = ui_->CancelBtn;
   HelpBtn = ui_->HelpBtn;
@@ -141,10 +164,45 @@ TTabbedNotebookDlg1::TTabbedNotebookDlg1(LanDialogServices services, QWidget* pa
           [this] { RunGuarded(&TTabbedNotebookDlg1::FollowMeDir1Click); });
   connect(OrbekChg1, &QPushButton::clicked, this,
           [this] { RunGuarded(&TTabbedNotebookDlg1::OrbekChg1Click); });
+  connect(DeleteLine1, &QPushButton::clicked, this,
+          [this] { RunGuarded(&TTabbedNotebookDlg1::DeleteLine1Click); });
+  share_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
+    // Dropped by Qt when the dialog is gone before it arrives.
+    QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+  });
   FormCreate();
 }
 
 TTabbedNotebookDlg1::~TTabbedNotebookDlg1() = default;
+
+template <typename T>
+std::optional<T> TTabbedNotebookDlg1::AwaitOnShare(std::function<T()> work, int waitMs) {
+  struct Wait {
+    std::optional<T> result;
+    QEventLoop* loop = nullptr;
+  };
+  auto wait = std::make_shared<Wait>();
+  share_->Queue([wait, work = std::move(work)]() -> ShareWorker::Outcome {
+    auto value = std::make_shared<T>(work());
+    return {[wait, value] {
+              // Late: nobody waits for it any more.
+              if (!wait->loop) return;
+              wait->result = std::move(*value);
+              wait->loop->quit();
+            },
+            std::nullopt};
+  });
+  QEventLoop loop;
+  wait->loop = &loop;
+  QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  wait->loop = nullptr;
+  return std::move(wait->result);
+}
+
+bool TTabbedNotebookDlg1::AskYesNo(const std::string& text, const std::string& caption) {
+  return services_.askYesNo ? services_.askYesNo(text, caption) : AskYesNoBox(text, caption);
+}
 
 void TTabbedNotebookDlg1::RunGuarded(void (TTabbedNotebookDlg1::*handler)()) {
   try {
@@ -201,11 +259,31 @@ void TTabbedNotebookDlg1::FillHandles() {
 void TTabbedNotebookDlg1::FillLanDialog() {
   const Settings& settings = services_.settings();
   LanOperate1->setChecked(settings.Operate);
+  const int filling = ++filling_;
   if (settings.Operate) {
-    // Unreadable, or a share that does not answer: the list keeps what it held.
-    if (std::optional<TextLines> lines = ReadPresenceLines(settings.FollowMeFile)) {
-      SetAgdLines(*lines);
-    }
+    // The dialog opens at once; the lists fill when the share answers. Unreadable, or a
+    // share that does not answer: the lists keep what they held, and the user is told.
+    auto answered = std::make_shared<bool>(false);
+    const std::string file = settings.FollowMeFile;
+    share_->Queue([this, file, filling, answered]() -> ShareWorker::Outcome {
+      std::optional<TextLines> lines = ReadPresenceLinesNow(file);
+      return {[this, file, filling, answered, lines = std::move(lines)] {
+                if (filling != filling_ || *answered) return;
+                *answered = true;
+                if (!lines) {
+                  ShowMessage(MessageNaming(Sjis("ファイル %s を読み込めませんでした"), file));
+                  return;
+                }
+                SetAgdLines(*lines);
+                FillHandles();
+              },
+              std::nullopt};
+    });
+    QTimer::singleShot(kShareWaitMs, this, [this, file, filling, answered] {
+      if (filling != filling_ || *answered) return;
+      *answered = true;  // what comes later is of a share the user was told is silent
+      ShowMessage(NotAnsweringText(DirectoryPart(file)));
+    });
   }
   FillHandles();
   const TextLines destinations = services_.destinations ? services_.destinations() : TextLines{};
@@ -224,32 +302,61 @@ void TTabbedNotebookDlg1::FillHandleList() {
 }
 
 void TTabbedNotebookDlg1::FollowMeDir1Click() {
-  const std::string startDir = EditText(FollowMeEdit1);
+  std::string startDir = EditText(FollowMeEdit1);
+  if (!startDir.empty()) {
+    // The chooser would hang on a directory that does not answer: it is looked at first,
+    // off the GUI thread, and a silent one is not opened.
+    const std::string native = NativePath(startDir);
+    const std::optional<bool> answered = AwaitOnShare<bool>(
+        [native] {
+          // Any answer will do, "no such directory" as well: the chooser copes with that.
+          struct stat st;
+          stat(native.c_str(), &st);
+          return true;
+        },
+        kDirectoryAnswerMs);
+    if (!answered) {
+      ShowMessage(NotAnsweringText(startDir) + Sjis("\r別のディレクトリを選んでください"));
+      startDir = SjisPath(QDir::homePath().toStdString());
+    }
+  }
   const std::optional<std::string> chosen = services_.choosePresenceFile
                                                 ? services_.choosePresenceFile(startDir)
                                                 : ChoosePresenceFileDialog(startDir);
   if (!chosen) return;
   FollowMeEdit1->setText(QStringFromSjis(DirectoryPart(*chosen)));
-  // "FollowMe.DAT" written by another PC is the file asked for as "FOLLOWME.DAT".
-  const std::string file = PresenceFilePath(*chosen);
-  if (FileExists(file)) {
-    std::optional<TextLines> lines = ReadPresenceLines(file);
-    if (!lines) {
+  struct Found {
+    std::string file;
+    bool exists = false;
+    std::optional<TextLines> lines;
+  };
+  const std::optional<Found> found = AwaitOnShare<Found>(
+      [chosen = *chosen] {
+        Found f;
+        // "FollowMe.DAT" written by another PC is the file asked for as "FOLLOWME.DAT": the
+        // lookup lists the directory, so it is made here, off the GUI thread.
+        f.file = PresenceFilePath(chosen);
+        f.exists = FileExists(f.file);
+        if (f.exists) f.lines = ReadPresenceLinesNow(f.file);
+        return f;
+      },
+      kShareWaitMs);
+  if (!found) throw ZoltError(NotAnsweringText(DirectoryPart(*chosen)));
+  const std::string& file = found->file;
+  if (found->exists) {
+    if (!found->lines) {
       throw ZoltError(MessageNaming(Sjis("ファイル %s を読み込めませんでした"), file));
     }
-    SetAgdLines(*lines);
+    SetAgdLines(*found->lines);
     FillHandleList();
     return;
   }
-  const std::string caption = Sjis("ファイル作成問い合わせ");
-  const bool create = services_.askYesNo ? services_.askYesNo(NoFileQuestion(), caption)
-                                         : AskYesNoBox(NoFileQuestion(), caption);
-  if (!create) return;
+  if (!AskYesNo(NoFileQuestion(), Sjis("ファイル作成問い合わせ"))) return;
   const TextLines filler{std::string(kFillerLine)};
   SetAgdLines(filler);
   // Every PC of the office writes this file: its mode is left to the umask.
-  const std::optional<bool> written =
-      RunBounded<bool>([file, filler] { return WriteTextFile(file, filler, 0666); }, kShareWaitMs);
+  const std::optional<bool> written = AwaitOnShare<bool>(
+      [file, filler] { return WriteTextFile(file, filler, 0666); }, kShareWaitMs);
   FillHandleList();
   if (!written.value_or(false)) {
     Beep();
@@ -276,16 +383,52 @@ void TTabbedNotebookDlg1::OrbekChg1Click() {
     returnTime = chosen;
   }
   const std::string line = ComposeRemoteLine(target, ComboBoxText(RemoteObBox1), returnTime);
-  const RemoteChangeResult result =
-      ChangeRemoteLine(FollowMeFileIn(EditText(FollowMeEdit1)), target, line, kShareWaitMs);
-  if (result.outcome != RemoteChangeOutcome::Written) {
+  const std::string file = FollowMeFileIn(EditText(FollowMeEdit1));
+  // Once the dialog has given up, the change must not land later behind the user's back: the
+  // job looks at the flag under the lock, just before it writes.
+  auto givenUp = std::make_shared<std::atomic<bool>>(false);
+  std::optional<RemoteChangeResult> result = AwaitOnShare<RemoteChangeResult>(
+      [file, target, line, givenUp] {
+        return ChangeRemoteLineNow(file, target, line, PresenceWriteOptions{}.lockWaitMs,
+                                   givenUp.get());
+      },
+      kShareWaitMs);
+  *givenUp = true;
+  if (!result || result->outcome != RemoteChangeOutcome::Written) {
+    PresenceFailure failure = result ? result->failure : PresenceFailure{};
+    failure.silent = !result;
     Beep();
-    ShowMessage(Sjis("行先は変更できませんでした\rフォローミーＤＩＲを設定し直してください"));
+    ShowMessage(FailureText(ChangeFailedText(), failure));
     return;
   }
-  SetComboBoxItems(AGDBox1, result.lines);
-  AGDBox1->setCurrentIndex(int(result.lineIndex));
+  SetComboBoxItems(AGDBox1, result->lines);
+  AGDBox1->setCurrentIndex(int(result->lineIndex));
   AGDBox1->repaint();
+}
+
+void TTabbedNotebookDlg1::DeleteLine1Click() {
+  const std::string target = ComboBoxText(LanHdlBox1);
+  if (target.empty()) {
+    Beep();
+    ShowMessage(Sjis("正しい LAN ハンドルを指定してください"));
+    return;
+  }
+  if (!AskYesNo(MessageNaming(Sjis("%s の行をフォローミーファイルから削除しますか？"), target),
+                Sjis("行の削除"))) {
+    return;
+  }
+  const std::string file = FollowMeFileIn(EditText(FollowMeEdit1));
+  std::optional<RemoteChangeResult> result = AwaitOnShare<RemoteChangeResult>(
+      [file, target] { return DeleteRemoteLineNow(file, target); }, kShareWaitMs);
+  if (!result || result->outcome != RemoteChangeOutcome::Written) {
+    PresenceFailure failure = result ? result->failure : PresenceFailure{};
+    failure.silent = !result;
+    Beep();
+    ShowMessage(FailureText(Sjis("行は削除できませんでした"), failure));
+    return;
+  }
+  SetAgdLines(result->lines);
+  FillHandleList();
 }
 
 void TTabbedNotebookDlg1::HelpBtnClick() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/share_worker.h"
 #include "lan/lan_services.h"
 #include "platform/text_lines.h"
 
@@ -36,6 +37,8 @@ class TTabbedNotebookDlg1 : public QDialog {
   void FollowMeDir1Click();
   void FillHandleList();
   void OrbekChg1Click();
+  // Removes the line of the handle in LanHdlBox1 from the presence file, after a question.
+  void DeleteLine1Click();
   void HelpBtnClick();
 
   QTabWidget* SetNote1;
@@ -52,6 +55,7 @@ class TTabbedNotebookDlg1 : public QDialog {
   QComboBox* RemoteObBox1;
   QCheckBox* Reiseki1;
   QPushButton* OrbekChg1;
+  QPushButton* DeleteLine1;
   QPushButton* OKBtn;
   QPushButton* CancelBtn;
   QPushButton* HelpBtn;
@@ -67,8 +71,17 @@ class TTabbedNotebookDlg1 : public QDialog {
   // Runs a button's handler; an error that leaves it goes to the standard error box.
   void RunGuarded(void (TTabbedNotebookDlg1::*handler)());
 
+  // Runs work on the share's worker and waits for it at most waitMs with the event loop
+  // going on (painting and timers; input waits); nothing when it did not answer in time.
+  template <typename T>
+  std::optional<T> AwaitOnShare(std::function<T()> work, int waitMs);
+  bool AskYesNo(const std::string& text, const std::string& caption);
+
   std::unique_ptr<Ui::TTabbedNotebookDlg1> ui_;
   LanDialogServices services_;
+  // Each filling of the dialog reads the file anew; the answer of an earlier one is dropped.
+  int filling_ = 0;
+  std::unique_ptr<ShareWorker> share_;
 };
 
 // The Shift-JIS text of an editable combo box: the bytes of the chosen item when the text is

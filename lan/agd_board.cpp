@@ -34,16 +34,26 @@ int MinuteOfDay(std::string_view text) {
 }  // namespace
 
 BoardRow SplitBoardLine(std::string_view line) {
-  const std::string shown = CutWholeChars(line, kBoardLineBytes);
+  // The whole line is split, so that a long destination keeps its return time; only the
+  // destination is cut to what the board shows of a line, marked where it was cut.
   BoardRow row;
-  std::string_view rest = shown;
+  std::string_view rest = line;
   const std::size_t colon = rest.find(':');
   if (colon != std::string_view::npos) {
     row.handle = std::string(rest.substr(0, colon));
     rest = rest.substr(colon + 1);
   }
   const StatusParts parts = SplitStatus(rest);
-  row.status = parts.destination;
+  const std::size_t used = colon == std::string_view::npos ? 0 : row.handle.size() + 1;
+  const std::size_t room = used < kBoardLineBytes ? kBoardLineBytes - used : 0;
+  if (parts.destination.size() <= room) {
+    row.status = parts.destination;
+  } else {
+    static const std::string ellipsis = Sjis("…");
+    row.status =
+        CutWholeChars(parts.destination, room > ellipsis.size() ? room - ellipsis.size() : 0) +
+        ellipsis;
+  }
   row.returnTime = parts.returnTime;
   return row;
 }

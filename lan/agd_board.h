@@ -8,7 +8,7 @@
 
 namespace zolt {
 
-// The board shows at most this many bytes of a line.
+// The board shows at most this many bytes of a line's handle and destination.
 constexpr std::size_t kBoardLineBytes = 40;
 
 struct BoardRow {
@@ -18,8 +18,9 @@ struct BoardRow {
   bool operator==(const BoardRow&) const = default;
 };
 
-// The first 40 bytes of line, cut before a two-byte character that would not fit whole,
-// split at the first ":" (no handle without one) and then at the return mark.
+// line split at the first ":" (no handle without one) and then at the return mark; the
+// destination cut before a two-byte character so that handle, ":" and destination take at
+// most 40 bytes, ending in "…" where it was cut. The return time is kept whole.
 BoardRow SplitBoardLine(std::string_view line);
 
 enum class RowLook {

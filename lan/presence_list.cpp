@@ -1,7 +1,7 @@
 #include "lan/presence_list.h"
 
 #include "core/follow_me.h"
-#include "lan/background_call.h"
+#include "core/share_worker.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -37,7 +37,7 @@ std::optional<TextLines> ReadPresenceLinesNow(const std::string& path) {
 
 std::optional<TextLines> ReadPresenceLines(const std::string& path, int waitMs) {
   std::optional<std::optional<TextLines>> read =
-      RunBounded<std::optional<TextLines>>([path] { return ReadPresenceLinesNow(path); }, waitMs);
+      RunWithin<std::optional<TextLines>>([path] { return ReadPresenceLinesNow(path); }, waitMs);
   if (!read) return std::nullopt;
   return *read;
 }

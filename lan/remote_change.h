@@ -2,6 +2,7 @@
 // this PC, under the same lock and replace-by-rename as the own update.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,7 @@ struct RemoteChangeResult {
   RemoteChangeOutcome outcome = RemoteChangeOutcome::Failed;
   TextLines lines;            // the file's lines as written
   std::size_t lineIndex = 0;  // the line written
+  PresenceFailure failure;    // why it failed, for the message
 };
 
 // Replaces the first line of handle (handle directly followed by ":") by line, or appends
@@ -45,5 +47,14 @@ struct RemoteChangeResult {
 RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
                                     const std::string& line, int waitMs,
                                     int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);
+// The same, blocking for as long as the share does (for a worker thread); stops before the
+// write once givenUp is set.
+RemoteChangeResult ChangeRemoteLineNow(const std::string& path, const std::string& handle,
+                                       const std::string& line, int lockWaitMs,
+                                       const std::atomic<bool>* givenUp = nullptr);
+// Removes the first line of handle, under the lock (a mistyped handle's line, a person who
+// left); Written also when there was none. Blocks as long as the share does.
+RemoteChangeResult DeleteRemoteLineNow(const std::string& path, const std::string& handle,
+                                       int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);
 
 }  // namespace zolt

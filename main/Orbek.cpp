@@ -445,16 +445,16 @@ void TForm1::UpdatePresence(const std::string& status, bool showErrors) {
     });
   }
   struct Wait {
-    std::optional<PresenceWriteResult> result;
+    std::optional<PresenceFailure> result;
     QEventLoop* loop = nullptr;
   };
   auto wait = std::make_shared<Wait>();
   presence_->Update(settings.HandleName, settings.FollowMeFile, status,
-                    [this, wait](PresenceWriteResult result) {
+                    PresenceWorker::Done([this, wait](const PresenceFailure& result) {
                       presenceSilent_ = false;
                       wait->result = result;
                       if (wait->loop) wait->loop->quit();
-                    });
+                    }));
   // A share known to be silent is not waited for again at every update; the update stays
   // queued and is written once the share answers.
   if (!presenceSilent_) {
@@ -469,8 +469,12 @@ void TForm1::UpdatePresence(const std::string& status, bool showErrors) {
     wait->loop = nullptr;
     if (!wait->result) presenceSilent_ = true;
   }
-  const bool written = wait->result && *wait->result == PresenceWriteResult::Written;
-  if (!written && showErrors) ShowMessage(FollowMeErrorText(), MessageButtons::Ok);
+  const bool written = wait->result && wait->result->result == PresenceWriteResult::Written;
+  if (!written && showErrors) {
+    PresenceFailure failure = wait->result.value_or(PresenceFailure{});
+    failure.silent = !wait->result;
+    ShowMessage(FollowMeErrorText(failure), MessageButtons::Ok);
+  }
 }
 
 void TForm1::ShowMainWindowInFront() {

@@ -410,7 +410,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxB
   return read == FileRead::Whole || read == FileRead::Partial;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode) {
+bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode,
+                 const std::string& workFile) {
   std::string target;
   if (!ReplaceTarget(NativePath(path), target)) return false;
   mode_t mode = newFileMode & 0777 & ~CurrentUmask();
@@ -430,8 +431,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   const std::string dir = ParentOf(target);
   RemoveStaleTemporaries(dir, base);
-  std::string temp = dir + "/" + TemporaryPrefix(base) + "XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp = workFile.empty() ? dir + "/" + TemporaryPrefix(base) + "XXXXXX" : workFile;
+  // A given work file that has gone (taken by another process) fails here or at the rename.
+  int fd = workFile.empty() ? mkostemp(temp.data(), O_CLOEXEC)
+                            : open(temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   if (existed && st.st_gid != getegid()) {
     // A shared file keeps its group where we may set it (best effort); the mode is set after,

@@ -13,7 +13,11 @@
 #      answering, the bar keeps moving, the update gives up with the message in time.
 # The final file is checked as the server sees it: every writer's last status there, no line
 # lost, doubled or torn. Prints the table of the runs; exits non-zero when anything failed.
-#   scripts/test-share.sh [BUILD_DIR]
+#   5. a holder stalled past the stale age (its sftp-server stopped while it holds the lock):
+#      judged by an observer of every version on the server, no status may go back;
+#   6. a status refused for a dead PC's fresh lock reaches the file once the lock is stale;
+#   7. no ".fuse_hidden…" file is left in the share.
+#   scripts/test-share.sh [BUILD_DIR [CASE...]]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -24,7 +28,7 @@ if [ ! -c /dev/fuse ]; then
 fi
 if [ "$(id -u)" -ne 0 ]; then
   # Namespaces, mounts and the SSH server need root.
-  exec sudo bash "$0" "$build"
+  exec sudo bash "$0" "$build" "${@:2}"
 fi
 for tool in /usr/sbin/sshd sshfs fusermount3 unshare ssh-keygen; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
@@ -270,11 +274,108 @@ silent_share() {
   rm -f "$server"/FOLLOWME.DAT.LCK*
 }
 
-run_writers "local directory" -
-run_writers "sshfs, no client caching" mnt
-run_writers "sshfs, no client caching, one writer killed holding the lock" mnt killed
-same_host_name
-silent_share
+# stalled_holder: three PCs write (one of them by remote changes); the holder's SFTP server
+# is stopped for longer than the stale age while it holds the lock with its new version half
+# made, twice, so the others break its lock and write on. An observer on the server reads
+# every version: no status may go back when the holder comes back.
+stalled_holder() {
+  local label="sshfs, no client caching, holder stalled past the stale age"
+  printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
+  local before after holder_sftp
+  before=$(sftp_servers)
+  mount_share stall || { failed+=("$label: mount"); return; }
+  ls "$work/stall" >/dev/null
+  after=$(sftp_servers)
+  holder_sftp=$(comm -13 <(echo "$before" | sort) <(echo "$after" | sort) | head -1)
+  mount_share stallw1 && mount_share stallr2 || { failed+=("$label: mount"); return; }
+  [ -n "$holder_sftp" ] || { failed+=("$label: no sftp-server of its own"); return; }
+  "$build/presence_observer" "$server/FOLLOWME.DAT" pc-stalled "$holder_sftp" 2 12000 \
+    >"$work/observer.out" 2>&1 &
+  local observer=$! start
+  start=$(date +%s%N)
+  local n=260 pids=()
+  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-stalled \
+    "$build/follow_me_worker" "$work/stall/FOLLOWME.DAT" H "$n" --retry-busy 100 >"$work/W1.out" 2>&1 &
+  pids+=($!)
+  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-own \
+    "$build/follow_me_worker" "$work/stallw1/FOLLOWME.DAT" W1 "$n" - 100 >"$work/W2.out" 2>&1 &
+  pids+=($!)
+  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-remote \
+    "$build/follow_me_worker" "$work/stallr2/FOLLOWME.DAT" R2 "$n" remote 100 >"$work/W3.out" 2>&1 &
+  pids+=($!)
+  local failures=0 i
+  for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+      failures=$((failures + 1))
+      echo "$label: writer $((i + 1)) stopped: $(tail -n 1 "$work/W$((i + 1)).out")"
+    fi
+  done
+  kill -TERM "$observer"
+  wait "$observer"
+  local seconds stalls undone
+  seconds=$(since "$start")
+  stalls=$(sed -n 's/^stalls //p' "$work/observer.out")
+  undone=$(sed -n 's/^undone //p' "$work/observer.out")
+  grep '^version ' "$work/observer.out" | head -5 | sed "s/^/$label: undone at /"
+  local check rc
+  check=$("$build/presence_check" "$server/FOLLOWME.DAT" "$filler" "H=$((n - 1))" "W1=$((n - 1))" \
+    "R2=$((n - 1))")
+  rc=$?
+  [ "$rc" -ne 0 ] && echo "$check" | sed "s/^/$label: /" | grep -v ": kept "
+  table+=("| $label ($stalls stalls; versions seen $(sed -n 's/^versions //p' "$work/observer.out"), undone lines ${undone:-?}) | 3 | $failures | $(echo "$check" | sed -n 's/^kept //p') | - | $seconds |")
+  if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ] || [ "${undone:-1}" != 0 ] || [ "${stalls:-0}" -lt 1 ]; then
+    failed+=("$label")
+  fi
+  rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
+}
+
+# lock_refused: a fresh lock left by a PC of another host that died holding it. The program's
+# update is refused for it (answered at once as busy) and stays queued: it reaches the file
+# once the lock is stale.
+lock_refused() {
+  local label="sshfs, no client caching, status refused for a dead PC's fresh lock"
+  mkdir -p "$server/queue"
+  printf '%s\r\n' "$filler" >"$server/queue/FOLLOWME.DAT"
+  printf '4242 pc-gone %s 0000dead0000/boot/1 0123456789abcdef\n' "$(date +%s)" \
+    >"$server/queue/FOLLOWME.DAT.LCK"
+  mount_share queue || { failed+=("$label: mount"); return; }
+  local start out
+  start=$(date +%s%N)
+  out=$(timeout 60 "$build/presence_queue_probe" "$work/queue/queue/FOLLOWME.DAT" taro away 30 2>&1)
+  local rc=$?
+  echo "$out" | sed "s/^/$label: /"
+  local line
+  line=$(tr -d '\r' <"$server/queue/FOLLOWME.DAT" | grep '^taro:')
+  table+=("| $label | 1 | $([ "$line" = taro:away ] && echo 0 || echo 1) | $([ "$line" = taro:away ] && echo 1 || echo 0) | - | $(since "$start") |")
+  if [ "$rc" -ne 0 ] || [ "$line" != taro:away ]; then failed+=("$label"); fi
+}
+
+# A removed file that sshfs still had open is kept as ".fuse_hidden…" on the server, and for
+# good when nothing closes it. Looked at once every writer has ended and the mounts are gone:
+# a file that one thread of a PC reads while another replaces it is hidden until that read
+# is closed, which is no leftover.
+no_hidden_files() {
+  local hidden m
+  for m in "${mounts[@]}"; do fusermount3 -u "$m" 2>/dev/null; done
+  hidden=$(find "$server" -name '.fuse_hidden*' | wc -l)
+  table+=("| files left behind as .fuse_hidden… in the share | - | - | $hidden | - | - |")
+  if [ "$hidden" -ne 0 ]; then
+    failed+=("$hidden .fuse_hidden files left in the share")
+    find "$server" -name '.fuse_hidden*' -printf '%P %s bytes: ' -exec head -c 120 {} \; -printf '\n'
+  fi
+}
+
+cases=("${@:2}")
+[ ${#cases[@]} -gt 0 ] || cases=(local share killed same_host_name stalled_holder lock_refused silent_share)
+for c in "${cases[@]}"; do
+  case $c in
+    local) run_writers "local directory" - ;;
+    share) run_writers "sshfs, no client caching" mnt ;;
+    killed) run_writers "sshfs, no client caching, one writer killed holding the lock" mnt killed ;;
+    *) "$c" ;;
+  esac
+done
+no_hidden_files
 
 echo
 echo "| mount | writers | updates that failed | writers whose last status survived | longest update | run |"

@@ -269,11 +269,14 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
     EXPECT_EQ(form_.State().ClockShown, "15:30");
     EXPECT_TRUE(form_.Panel3Visible());
 
-    // A return time that is no number, from another PC: no error, the time stays.
+    // A return time that is no number, from another PC: no error box over the bar, and
+    // neither the destination nor the time changes (the "@xx:yy" is no destination).
     std::ofstream(file, std::ios::trunc) << "me:" << Sjis("外出@xx:yy") << "\r\n";
     now_.minute = 32;
     TickToMove();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return params_.DestText == Sjis("外出@xx:yy"); }));
+    QTest::qWait(300);
+    EXPECT_EQ(params_.DestText, Sjis("会議室"));
+    EXPECT_EQ(form_.State().BarText, Sjis("私は会議室にいます"));
     EXPECT_EQ(params_.ReturnHour, 15);
     EXPECT_EQ(params_.ReturnMinute, 30);
   });

@@ -184,7 +184,8 @@ TEST(BarMotion, PresenceStatusSplitsAtTheReturnMark) {
       {"食堂@ 9:05", "食堂", true, 9, 5},
       {"会議@あとで", "会議", false, 0, 0},  // no ":": a mark without time
       {"会議", "会議", false, 0, 0},
-      {"食堂@1x:30", "食堂@1x:30", false, 0, 0},  // not a number: no mark
+      // Not a number: the status is broken (see brokenReturnTime below).
+      {"食堂@1x:30", "食堂@1x:30", false, 0, 0},
       {"食堂@15:3x", "食堂@15:3x", false, 0, 0},
       {"食堂@:30", "食堂@:30", false, 0, 0},
       {"", "", false, 0, 0},
@@ -230,10 +231,17 @@ TEST(BarMotion, PresenceStatusChangesDestinationAndReturnTime) {
     EXPECT_EQ(params.DestText, Sjis("会議室"));
     EXPECT_EQ(params.ReturnHour, 15);
   }
-  // A broken time from another PC changes no return time.
-  EXPECT_TRUE(ApplyPresenceStatus(Sjis("外出@ab:cd"), params, state));
-  EXPECT_EQ(params.ReturnHour, 15);
-  EXPECT_EQ(params.ReturnMinute, 30);
+  // A return time that is not a number changes nothing: neither the destination (the text
+  // with its "@xx:yy" is no destination) nor the return time.
+  for (const char* broken : {"外出@ab:cd", "会議@xx:yy", "外出@1x:30"}) {
+    SCOPED_TRACE(broken);
+    EXPECT_TRUE(ParsePresenceStatus(Sjis(broken)).brokenReturnTime);
+    EXPECT_FALSE(ApplyPresenceStatus(Sjis(broken), params, state));
+    EXPECT_EQ(params.DestText, Sjis("会議室"));
+    EXPECT_EQ(params.ReturnHour, 15);
+    EXPECT_EQ(params.ReturnMinute, 30);
+  }
+  EXPECT_FALSE(ParsePresenceStatus(Sjis("会議@あとで")).brokenReturnTime);
 }
 
 }  // namespace

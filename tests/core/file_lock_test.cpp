@@ -2,6 +2,7 @@
 // a live one waited for within a bound.
 #include "core/file_lock.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "core/follow_me.h"
+#include "platform/files.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -47,9 +49,13 @@ std::string RecordOf(long pid, const std::string& machine = MachineToken()) {
   return std::to_string(pid) + " " + ThisHost() + " 0 " + machine + " 0123456789abcdef\n";
 }
 
+// The file's own times (a link's, not its target's).
 void SetAge(const std::string& path, int secondsAgo) {
-  namespace fs = std::filesystem;
-  fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo));
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= secondsAgo;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
 TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
@@ -59,6 +65,7 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
     int ageSeconds;
     bool staleBreaker;  // a breaker left by a process that died meanwhile
     PresenceWriteResult expected;
+    const char* linkTo = nullptr;  // the lock is a symbolic link to this instead
   };
   const std::string host = ThisHost();
   const Case cases[] = {
@@ -78,12 +85,20 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
       {"fresh lock of a dead pid without machine token",
        std::to_string(DeadPid()) + " " + host + " 0\n", 0, false, PresenceWriteResult::Busy},
       {"fresh lock not written yet", "", 0, false, PresenceWriteResult::Busy},
+      // A link in the lock's place is judged by its own age, as any other file there.
+      {"old dangling link", "", 60, false, PresenceWriteResult::Written, "no-such-file"},
+      {"old looping link", "", 60, false, PresenceWriteResult::Written, "FOLLOWME.DAT.LCK"},
+      {"fresh dangling link", "", 0, false, PresenceWriteResult::Busy, "no-such-file"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
     const std::string lock = LockPathFor(dir / "FOLLOWME.DAT");
-    dir.Write("FOLLOWME.DAT.LCK", c.holder);
+    if (c.linkTo) {
+      ASSERT_EQ(symlink(c.linkTo, lock.c_str()), 0);
+    } else {
+      dir.Write("FOLLOWME.DAT.LCK", c.holder);
+    }
     SetAge(lock, c.ageSeconds);
     if (c.staleBreaker) {
       dir.Write("FOLLOWME.DAT.LCK.BRK", "");
@@ -102,7 +117,8 @@ TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
       EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"}) << c.what;
     } else {
       EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n") << c.what;
-      EXPECT_TRUE(std::filesystem::exists(lock)) << c.what << ": a live lock was removed";
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(lock)))
+          << c.what << ": a live lock was removed";
       EXPECT_GE(waited, std::chrono::milliseconds(800)) << c.what;
       EXPECT_LT(waited, std::chrono::seconds(10)) << c.what;
     }
@@ -118,9 +134,15 @@ TEST(FileLock, HeldLockMakesTheUpdateFailWithTheMessageAfterTheWait) {
     FileLock second(LockPathFor(dir / "FOLLOWME.DAT"), {.waitMs = 50});
     EXPECT_EQ(second.state(), FileLockState::Busy);
 
+    // The message names the PC that holds the lock, not a setting to change.
     MessageRecorder messages;
     UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x", true);
-    EXPECT_EQ(messages.shown, std::vector<std::string>{FollowMeErrorText()});
+    const std::string text =
+        FollowMeErrorText(PresenceFailure{PresenceWriteResult::Busy, ThisHost(), false});
+    EXPECT_EQ(messages.shown, std::vector<std::string>{text});
+    EXPECT_EQ(text.substr(0, text.find('\r')),
+              FollowMeErrorText().substr(0, FollowMeErrorText().find('\r')));
+    EXPECT_NE(text.find(ThisHost()), std::string::npos);
     EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
   }
   // Released by the holder: the next update goes through.
@@ -181,8 +203,73 @@ TEST(FileLock, LocksThatCanNeverBeHadAreUnusableAtOnce) {
 
   MessageRecorder messages;
   UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x", true);
-  EXPECT_EQ(messages.shown, std::vector<std::string>{FollowMeErrorText()});
+  EXPECT_EQ(messages.shown, std::vector<std::string>{FollowMeErrorText(
+                                PresenceFailure{PresenceWriteResult::WriteFailed, {}, false})});
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
+}
+
+// A holder that stalls past the stale age after reading the file: the waiter that breaks its
+// lock takes the holder's work file first, so the copy the holder made from its old read
+// never lands over what was written meanwhile.
+TEST(FileLock, AHolderWhoseLockWasBrokenCannotLandItsOldCopy) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\nAB:1\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  const std::string lockPath = LockPathFor(file);
+  {
+    FileLock stalled(lockPath);
+    ASSERT_TRUE(stalled.held());
+    ASSERT_FALSE(stalled.workPath().empty());
+    SetAge(lockPath, 60);  // the stall
+    PresenceWriteOptions options;
+    options.lockWaitMs = 800;
+    ASSERT_EQ(WritePresenceLine(file, "AB", "AB:2", options), PresenceWriteResult::Written);
+    EXPECT_FALSE(stalled.StillHeld());
+    // The holder comes back with its copy of the first version.
+    EXPECT_FALSE(ReplaceFile(file, "SYS:ROSTER #01\r\nAB:1\r\nCD:x\r\n", 0644, stalled.workPath()));
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:2\r\n");
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
+}
+
+// A lock taken inside another pid namespace (a container, "unshare --pid") names a process id
+// that means nothing here, even where one of that number is missing here: it is judged by its
+// age alone, and a fresh one is not broken.
+TEST(FileLock, AFreshLockFromAnotherPidNamespaceIsNotBroken) {
+  if (geteuid() != 0 || system("unshare --pid --fork --mount-proc true 2>/dev/null") != 0) {
+    GTEST_SKIP() << "unshare --pid needs root";
+  }
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string lockPath = LockPathFor(dir / "FOLLOWME.DAT");
+  // The holder's pid in its namespace is made one that no process here has.
+  constexpr long kPidThere = 424243;
+  ASSERT_NE(kill(kPidThere, 0), 0);
+  const std::string command =
+      "unshare --pid --fork --kill-child --mount-proc sh -c 'echo " +
+      std::to_string(kPidThere - 1) +
+      " >/proc/sys/kernel/ns_last_pid; \"$0\" \"$1\" X 0 --then-hold-lock' " ZOLT_BUILD_DIR
+      "/follow_me_worker '" +
+      (dir / "FOLLOWME.DAT") + "' >'" + (dir / "holder.out") + "' 2>&1 & echo $!";
+  FILE* started = popen(command.c_str(), "r");
+  ASSERT_NE(started, nullptr);
+  long unsharePid = 0;
+  ASSERT_EQ(fscanf(started, "%ld", &unsharePid), 1);
+  pclose(started);
+  for (int i = 0; i < 200 && dir.Read("holder.out").find("holding") == std::string::npos; ++i) {
+    usleep(20000);
+  }
+  ASSERT_NE(dir.Read("holder.out").find("holding"), std::string::npos);
+  long pid = 0;
+  ASSERT_EQ(sscanf(dir.Read("FOLLOWME.DAT.LCK").c_str(), "%ld", &pid), 1);
+  EXPECT_EQ(pid, kPidThere);
+  PresenceWriteOptions options;
+  options.lockWaitMs = 800;
+  EXPECT_EQ(WritePresenceLine(dir / "FOLLOWME.DAT", "AB", "AB:x", options),
+            PresenceWriteResult::Busy);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
+  // The namespace's first process: its end ends the holder.
+  kill(pid_t(unsharePid), SIGKILL);
 }
 
 // Runs body as the unprivileged user "nobody" and returns the text it gave back; the

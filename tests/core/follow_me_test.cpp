@@ -100,9 +100,6 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
        "AB"},
       {"empty handle", true, "SYS:ROSTER #01\r\n", ""},
       {"handle with a line end", true, "SYS:ROSTER #01\r\n", "A\rB"},
-      // A read cut off by the network: writing it back would drop every later line.
-      {"file cut off inside a line", true, "SYS:ROSTER #01\r\nAB:x\r\nCD:", "AB"},
-      {"file cut off between CR and LF", true, "SYS:ROSTER #01\r", "AB"},
       // Replacing it by a rename would need only the directory.
       {"read-only file", true, "SYS:ROSTER #01\r\n", "AB", 0444},
   };
@@ -115,8 +112,14 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
       }
       MessageRecorder messages;
       UpdateFollowMe(c.handle, dir / "FOLLOWME.DAT", Sjis("在席"), showErrors);
-      EXPECT_EQ(messages.shown, showErrors ? std::vector<std::string>{FollowMeErrorText()}
-                                           : std::vector<std::string>{})
+      // The file that may not be written is named as the cause; the rest sends the user to
+      // the directory setting.
+      const std::string text =
+          c.mode == 0444
+              ? FollowMeErrorText(PresenceFailure{PresenceWriteResult::WriteFailed, {}, false})
+              : FollowMeErrorText();
+      EXPECT_EQ(messages.shown,
+                showErrors ? std::vector<std::string>{text} : std::vector<std::string>{})
           << c.what;
       EXPECT_EQ(dir.Names(), c.fileExists ? std::vector<std::string>{"FOLLOWME.DAT"}
                                           : std::vector<std::string>{})
@@ -125,6 +128,29 @@ TEST(UpdateFollowMe, FailuresShowTheMessageOnlyWhenAskedAndWriteNothing) {
         EXPECT_EQ(dir.Read("FOLLOWME.DAT"), c.bytes) << c.what;
       }
     }
+  }
+}
+
+// A lone CR ends a line as CR LF does, also the last one; a file saved by hand without a final
+// line end reads the same a moment later and is taken as it is, not as one cut off.
+TEST(UpdateFollowMe, TakesCrOnlyFilesAndFilesWithoutAFinalLineEnd) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"CR-only line ends", "SYS:ROSTER #01\rCD:x\r"},
+      {"no final line end", "SYS:ROSTER #01\r\nCD:x"},
+      {"CR-only, no final line end", "SYS:ROSTER #01\rCD:x"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.Write("FOLLOWME.DAT", c.bytes);
+    MessageRecorder messages;
+    UpdateFollowMe("AB", dir / "FOLLOWME.DAT", "here", true);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nCD:x\r\nAB:here\r\n") << c.what;
+    TextLines lines;
+    EXPECT_TRUE(ReadPresenceFile(dir / "FOLLOWME.DAT", lines)) << c.what;
   }
 }
 

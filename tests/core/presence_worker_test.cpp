@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -82,6 +83,59 @@ TEST(PresenceWorker, QueuedUpdatesTakeTheNewestStatusAndEveryCallerHearsOfIt) {
   EXPECT_EQ(readBack, "3");
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:3\r\nCD:x\r\n");
   EXPECT_FALSE(mailbox.RunOne(50ms));
+}
+
+// Update, read-back, update, queued while another PC holds the lock: the file ends with the
+// last status and every one of the three is answered.
+TEST(PresenceWorker, UpdateReadUpdateEndsWithTheLastStatusAndAnswersAll) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  Mailbox mailbox;
+  PresenceWorker worker(mailbox.Post());
+  std::vector<std::string> heard;
+  {
+    std::optional<FileLock> other(std::in_place, LockPathFor(file));
+    worker.Update("AB", file, "1", [&](PresenceWriteResult r) {
+      heard.push_back(r == PresenceWriteResult::Written ? "1" : "1!");
+    });
+    worker.ReadOwn(file, "AB",
+                   [&](const std::string& status) { heard.push_back("read " + status); });
+    worker.Update("AB", file, "2", [&](PresenceWriteResult r) {
+      heard.push_back(r == PresenceWriteResult::Written ? "2" : "2!");
+    });
+    std::this_thread::sleep_for(100ms);
+    other.reset();
+  }
+  while (heard.size() < 3 && mailbox.RunOne()) {
+  }
+  EXPECT_EQ(heard.size(), 3u);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "2"), 1);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:2\r\n");
+  EXPECT_FALSE(mailbox.RunOne(50ms));
+}
+
+// A fresh lock left by a PC that has gone: the update is answered Busy (for the message) and
+// stays queued, taking a newer status meanwhile; it lands as soon as the lock is gone.
+TEST(PresenceWorker, AStatusRefusedForALockIsWrittenOnceTheLockCanBeHad) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  Mailbox mailbox;
+  PresenceWorker worker(mailbox.Post());
+  std::vector<PresenceWriteResult> first, second;
+  worker.Update("AB", file, "away", [&](PresenceWriteResult r) { first.push_back(r); });
+  ASSERT_TRUE(mailbox.RunOne());
+  EXPECT_EQ(first, std::vector<PresenceWriteResult>{PresenceWriteResult::Busy});
+  worker.Update("AB", file, "lunch", [&](PresenceWriteResult r) { second.push_back(r); });
+  ASSERT_EQ(unlink((dir / "FOLLOWME.DAT.LCK").c_str()), 0);
+  ASSERT_TRUE(mailbox.RunOne());
+  EXPECT_EQ(second, std::vector<PresenceWriteResult>{PresenceWriteResult::Written});
+  EXPECT_EQ(first.size(), 1u);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:lunch\r\n");
+  // Written: not tried again.
+  EXPECT_FALSE(mailbox.RunOne(1500ms));
 }
 
 TEST(PresenceWorker, EndsAtOnceWhileAJobWaitsAndAnswersNothingAfterwards) {

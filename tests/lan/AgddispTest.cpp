@@ -131,8 +131,9 @@ TEST_F(AgddispTest, LampCycleRereadsEveryTenSecondsAndEmptiesRowsBelowTheLastLin
   Open([&] {
     EXPECT_EQ(board_.LampColor(), kRed);
     EXPECT_EQ(board_.AGDTimer1->interval(), TForm3::kLitMs);
-    EXPECT_EQ(board_.Row(100).handle, "h100");  // the 101st line has no row
-    EXPECT_EQ(board_.AgdGrid1->rowCount(), 100);
+    // Every line has its row, the 101st too.
+    EXPECT_EQ(board_.Row(101).handle, "h101");
+    EXPECT_EQ(board_.AgdGrid1->rowCount(), 101);
 
     board_.AGDTimer1Timer();
     EXPECT_EQ(board_.LampColor(), kGray);
@@ -145,12 +146,9 @@ TEST_F(AgddispTest, LampCycleRereadsEveryTenSecondsAndEmptiesRowsBelowTheLastLin
     EXPECT_EQ(board_.Row(2).handle, "b");
     EXPECT_EQ(board_.Row(3), BoardRow{});
     EXPECT_EQ(board_.Row(100), BoardRow{});
+    EXPECT_EQ(board_.AgdGrid1->rowCount(), 100);
 
-    // A file read cut short, or gone, keeps the last lines on the board, without a word.
-    dir_.Write("FOLLOWME.DAT", "c:1\r\nd");
-    board_.AGDTimer1Timer();
-    board_.AGDTimer1Timer();
-    EXPECT_EQ(board_.Row(2).handle, "b");
+    // A file gone keeps the last lines on the board, without a word.
     std::filesystem::remove(dir_ / "FOLLOWME.DAT");
     board_.AGDTimer1Timer();
     board_.AGDTimer1Timer();
@@ -241,6 +239,42 @@ TEST_F(AgddispTest, AReadOfTheFileShownBeforeDoesNotFillTheBoardOfAnother) {
   board.ShowBoard("B.DAT");
 }
 
+// The board closed while its read hung on a stalled share and opened again: the opening reads
+// the file afresh, and the late answer of the read before (the file as it was then) is
+// dropped.
+TEST_F(AgddispTest, TheBoardReopenedAfterAStallShowsTheFileAsItIsNow) {
+  std::atomic<bool> hung{false};
+  std::atomic<int> reads{0};
+  BoardServices services = Services();
+  services.readPresence = [&](const std::string&) {
+    const int n = ++reads;
+    while (hung) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::optional<TextLines>(TextLines{"a:" + std::to_string(n)});
+  };
+  TForm3 board(services);
+  test::WhenShown(&board, [&] {
+    board.AGDTimer1->stop();
+    EXPECT_EQ(board.Row(1).status, "1");
+    hung = true;
+    board.AGDTimer1->setInterval(TForm3::kDarkMs);
+    board.AGDTimer1Timer();  // a re-read that hangs
+    EXPECT_TRUE(board.ReadPending());
+    board.BitBtn1->click();
+  });
+  board.ShowBoard("FOLLOWME.DAT");
+  test::WhenShown(&board, [&] {
+    board.AGDTimer1->stop();
+    EXPECT_TRUE(board.ReadPending());  // this opening's own read, behind the hung one
+    hung = false;
+    QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
+    EXPECT_EQ(board.Row(1).status, "3");
+    QTest::qWait(100);
+    EXPECT_EQ(board.Row(1).status, "3");  // nothing late comes over it
+    board.BitBtn1->click();
+  });
+  board.ShowBoard("FOLLOWME.DAT");
+}
+
 TEST_F(AgddispTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndLamp) {
   position_ = {100, 50, 327};
   auto board = std::make_unique<TForm3>(Services());
@@ -254,7 +288,14 @@ TEST_F(AgddispTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndLamp) {
   board->resize(500, 400);
   EXPECT_EQ(board->BitBtn1->y(), 365);
   EXPECT_EQ(board->AgdGrid1->height(), 345);
-  EXPECT_EQ(board->AgdGrid1->width(), 329);  // widths do not follow the window
+  // The destination column takes the width the board gained; the others keep theirs.
+  EXPECT_EQ(board->AgdGrid1->width(), 329 + 131);
+  EXPECT_EQ(board->AgdGrid1->columnWidth(0), 88);
+  EXPECT_EQ(board->AgdGrid1->columnWidth(1), 138 + 131);
+  EXPECT_EQ(board->AgdGrid1->columnWidth(2), 78);
+  board->resize(300, 400);  // never narrower than designed
+  EXPECT_EQ(board->AgdGrid1->width(), 329);
+  EXPECT_EQ(board->AgdGrid1->columnWidth(1), 138);
   board->move(30, 40);
   board.reset();
   ASSERT_TRUE(written_);

@@ -215,6 +215,31 @@ TEST_F(LansetTest, ABareFileNameIsReadAndChangedInTheProgramDirectory) {
   EXPECT_EQ(settings_.FollowMeFile, "FOLLOWME.DAT");
 }
 
+// "行削除" removes the chosen handle's line after a question; "No" leaves the file alone.
+TEST_F(LansetTest, DeleteRemovesTheChosenHandlesLineAfterAQuestion) {
+  const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nAB:2\r\nme:x\r\n";
+  share_.Write("FOLLOWME.DAT", start);
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  RunDialog([&] {
+    QTRY_COMPARE(dialog_.AGDBox1->count(), 4);
+    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
+    answerYes_ = false;
+    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
+    EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start);
+    answerYes_ = true;
+    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.AGDBox1),
+              (std::vector<std::string>{"SYS:ROSTER #01", "XAB:1", "me:x"}));
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(questions_.size(), 2u);
+  EXPECT_NE(questions_.back().find("AB"), std::string::npos);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(share_.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nXAB:1\r\nme:x\r\n");
+}
+
 TEST_F(LansetTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
   // Lines of handles that AB is a part of, and one that begins with it.
   const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nABC:2\r\nme:" + Sjis("在席") + "\r\n";

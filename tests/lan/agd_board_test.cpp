@@ -22,11 +22,19 @@ TEST(AgdBoard, SplitsALineIntoHandleStatusAndReturnTime) {
       {":" + Sjis("会議"), {"", Sjis("会議"), ""}},
       // A leading "@" is no return mark.
       {"ab:@ 9:05", {"ab", "@ 9:05", ""}},
-      // 40 bytes shown; a two-byte character that would be split is left out whole.
-      {"h:" + x38 + "tail", {"h", x38, ""}},
-      {"h:" + x37 + Sjis("食") + "z", {"h", x37, ""}},
-      // A ":" beyond the 40 bytes shown does not count.
-      {std::string(45, 'y') + ":a", {"", std::string(40, 'y'), ""}},
+      // Handle, ":" and destination fit 40 bytes; a longer destination is cut and marked,
+      // before a two-byte character that would not fit whole.
+      {"h:" + x38, {"h", x38, ""}},
+      {"h:" + x38 + "tail", {"h", std::string(36, 'x') + Sjis("…"), ""}},
+      {"h:" + x37 + Sjis("食") + "z", {"h", std::string(36, 'x') + Sjis("…"), ""}},
+      {"h:" + std::string(35, 'x') + Sjis("食堂"), {"h", std::string(35, 'x') + Sjis("…"), ""}},
+      // The whole line is split: a long destination keeps its return time.
+      {Sjis("taro:東京本社ビル十二階大会議室で会議中@18:00"),
+       {"taro", Sjis("東京本社ビル十二階大会議室で会議中"), "18:00"}},
+      {Sjis("hanako:東京本社ビル十二階大会議室で会議中@18:00"),
+       {"hanako", Sjis("東京本社ビル十二階大会議室で会…"), "18:00"}},
+      // The first ":" splits wherever it is; a handle that fills the line leaves only the mark.
+      {std::string(45, 'y') + ":a", {std::string(45, 'y'), Sjis("…"), ""}},
       // The full-width space's 0x40 is no return mark.
       {"k:" + Sjis("外　出") + "@12:30", {"k", Sjis("外　出"), "12:30"}},
   };

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "core/file_lock.h"
-#include "lan/background_call.h"
+#include "core/share_worker.h"
 #include "lan/presence_list.h"
 #include "platform/sjis.h"
 #include "support/program_home.h"
@@ -147,17 +147,17 @@ TEST(PresenceList, ReadsFindTheFileWithoutRegardToCaseAndRefuseACutOffText) {
   TempDir dir;
   dir.Write("followme.dat", "a:1\nb:2\n");
   EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), (TextLines{"a:1", "b:2"}));
-  // A read cut off before the last line end is no read.
+  // A text without a final line end that reads the same again is taken as it is.
   dir.Write("followme.dat", "a:1\r\nb:");
-  EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), std::nullopt);
+  EXPECT_EQ(ReadPresenceLines(dir / "FOLLOWME.DAT"), (TextLines{"a:1", "b:"}));
   EXPECT_EQ(ReadPresenceLines(dir / "other.dat"), std::nullopt);
 }
 
-TEST(BackgroundCall, GivesUpOnWorkThatDoesNotReturnAndDropsItsLateResult) {
+TEST(RunWithin, GivesUpOnWorkThatDoesNotReturnAndDropsItsLateResult) {
   std::atomic<bool> release{false};
   std::atomic<bool> finished{false};
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<int> result = RunBounded<int>(
+  const std::optional<int> result = RunWithin<int>(
       [&] {
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         finished = true;
@@ -168,20 +168,29 @@ TEST(BackgroundCall, GivesUpOnWorkThatDoesNotReturnAndDropsItsLateResult) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   release = true;
   while (!finished) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(RunWithin<int>([] { return 3; }, 5000), 3);
+}
 
-  BackgroundCall<int> call;
-  std::atomic<bool> go{false};
-  ASSERT_TRUE(call.Start([&] {
-    while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return 3;
-  }));
-  EXPECT_TRUE(call.Pending());
-  EXPECT_FALSE(call.Start([] { return 4; }));  // one at a time
-  EXPECT_EQ(call.Take(), std::nullopt);
-  go = true;
-  EXPECT_TRUE(call.WaitFor(5000));
-  EXPECT_EQ(call.Take(), 3);
-  EXPECT_FALSE(call.Pending());
+// The delete removes the first line of the handle only, keeps the others in their order, and
+// leaves a file without that handle as it is.
+TEST(DeleteRemoteLine, RemovesTheHandlesFirstLineUnderTheLock) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\nXAB:1\r\nAB:2\r\nCD:3\r\nAB:4\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  RemoteChangeResult result = DeleteRemoteLineNow(file, "AB");
+  EXPECT_EQ(result.outcome, RemoteChangeOutcome::Written);
+  EXPECT_EQ(result.lines, (TextLines{"SYS:ROSTER #01", "XAB:1", "CD:3", "AB:4"}));
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nXAB:1\r\nCD:3\r\nAB:4\r\n");
+  result = DeleteRemoteLineNow(file, "ZZ");
+  EXPECT_EQ(result.outcome, RemoteChangeOutcome::Written);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nXAB:1\r\nCD:3\r\nAB:4\r\n");
+  // Under the lock: another PC's lock is waited for and named.
+  FileLock other(LockPathFor(file));
+  result = DeleteRemoteLineNow(file, "CD", 100);
+  EXPECT_EQ(result.outcome, RemoteChangeOutcome::Failed);
+  EXPECT_EQ(result.failure.result, PresenceWriteResult::Busy);
+  EXPECT_FALSE(result.failure.lockHolder.empty());
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nXAB:1\r\nCD:3\r\nAB:4\r\n");
 }
 
 }  // namespace

@@ -8,15 +8,22 @@
 //   2. clicks START: the share is known to be silent, so the message comes at once and the
 //      bar starts; the bar runs 3 s with a minute change at every tick (a read-back is asked
 //      for) and must keep moving; a key ends it;
+//   2b. opens the LAN dialog (LAN button) and clicks its ﾌｫﾛｰﾐｰDIR button: the dialog opens at
+//      once and says the share does not answer, the chooser opens elsewhere, and the event
+//      loop keeps answering (the longest pause is printed);
+//   2c. opens the board (AGD button) and closes it while its read hangs;
 //   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
-//      last status ("在席", after the bar) must then reach the file.
+//      last status ("在席", after the bar) must then reach the file, and the board opened
+//      again shows the file as it is (with a line added on the server meanwhile).
 // Prints what it measured; exits 0 when all of it holds, 1 otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +31,8 @@
 #include "bar/movebar.h"
 #include "core/follow_me.h"
 #include "core/presence_worker.h"
+#include "lan/Agddisp.h"
+#include "lan/Lanset.h"
 #include "main/ProgramWindows.h"
 #include "platform/FontSetup.h"
 #include "platform/clock.h"
@@ -56,8 +65,14 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   std::vector<qint64> messagesAt;
+  std::vector<std::string> allMessages;
   zolt::SetMessagePresenter([&](const std::string& text, zolt::MessageButtons) {
-    if (text == zolt::FollowMeErrorText()) messagesAt.push_back(clock.elapsed());
+    // The first line of the presence message; the advice line names the silent share.
+    const std::string& usual = zolt::FollowMeErrorText();
+    if (text.compare(0, usual.find('\r'), usual, 0, usual.find('\r')) == 0) {
+      messagesAt.push_back(clock.elapsed());
+    }
+    allMessages.push_back(text);
     return zolt::MessageResult::Ok;
   });
   // The event loop's heartbeat: the longest time between two beats is how long the windows
@@ -142,6 +157,105 @@ int main(int argc, char** argv) {
   Check(barPause < 500, "event loop kept running with the bar up: longest pause " +
                             std::to_string(barPause) + " ms");
 
+  // 2b. The LAN dialog and its directory chooser on the silent share, through real clicks:
+  // the dialog opens at once and says the share does not answer; the chooser is not opened
+  // on the silent directory; the event loop answers throughout.
+  {
+    zolt::TTabbedNotebookDlg1& dialog = windows->LanDialog();
+    const std::size_t messagesBefore = allMessages.size();
+    qint64 clickAt = 0, openedAt = -1, silentToldAt = -1, chooserAt = -1;
+    QString chooserDir;
+    int step = 0;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      if (openedAt < 0 && dialog.isVisible()) openedAt = now;
+      for (std::size_t i = messagesBefore; i < allMessages.size(); ++i) {
+        if (silentToldAt < 0 &&
+            allMessages[i].find(zolt::Sjis("応答しません")) != std::string::npos)
+          silentToldAt = now;
+      }
+      if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        chooserAt = now;
+        chooserDir = chooser->directory().absolutePath();
+        chooser->reject();
+        return;
+      }
+      if (step == 0 && silentToldAt >= 0) {
+        step = 1;
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.FollowMeDir1, Qt::LeftButton); });
+      } else if (step == 1 && chooserAt >= 0 && QApplication::activeModalWidget() == &dialog) {
+        step = 2;
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+      } else if (now - clickAt > 20000 && dialog.isVisible()) {
+        dialog.reject();  // the probe gives up; the checks below tell what was missing
+      }
+    });
+    QTimer::singleShot(0, [&] {
+      longestPause = 0;
+      lastBeat = clock.elapsed();
+      clickAt = clock.elapsed();
+      driver.start();
+      QTest::mouseClick(windows->MainWindow().LAN1, Qt::LeftButton);
+      driver.stop();
+      loop.quit();
+    });
+    loop.exec();
+    Check(openedAt >= 0 && openedAt - clickAt < 500,
+          "LAN dialog on the silent share opened after " + std::to_string(openedAt - clickAt) +
+              " ms");
+    Check(silentToldAt >= 0, "the LAN dialog said the share does not answer (after " +
+                                 std::to_string(silentToldAt - clickAt) + " ms)");
+    Check(chooserAt >= 0 && !chooserDir.contains(QStringLiteral("/silent")),
+          "the chooser opened elsewhere than the silent directory: " + chooserDir.toStdString());
+    const qint64 dialogPause = longestPauseNow();
+    std::printf("longest GUI pause with the LAN dialog and its chooser: %lld ms\n",
+                static_cast<long long>(dialogPause));
+    Check(dialogPause < 500,
+          "event loop kept running in the LAN dialog and its chooser: "
+          "longest pause " +
+              std::to_string(dialogPause) + " ms");
+  }
+
+  // 2c. The board opened on the silent share and closed again, its read hanging; meanwhile a
+  // colleague's line reaches the file on the server.
+  zolt::TForm3& board = windows->Board();
+  // Clicks the AGD button and, once the board is up, runs whileOpen from a timer until it
+  // returns true (or 20 s passed), then closes the board with its OK button.
+  auto withBoard = [&](const std::function<bool()>& whileOpen) {
+    QTimer driver;
+    driver.setInterval(20);
+    const qint64 start = clock.elapsed();
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      if (!board.isVisible()) return;
+      if (whileOpen() || clock.elapsed() - start > 20000) {
+        driver.stop();
+        QTimer::singleShot(0, [&] { QTest::mouseClick(board.BitBtn1, Qt::LeftButton); });
+      }
+    });
+    QTimer::singleShot(0, [&] {
+      driver.start();
+      QTest::mouseClick(windows->MainWindow().AGD1, Qt::LeftButton);
+      loop.quit();
+    });
+    loop.exec();
+  };
+  longestPause = 0;
+  lastBeat = clock.elapsed();
+  const qint64 boardOpenedAt = clock.elapsed();
+  withBoard([&] { return clock.elapsed() - boardOpenedAt > 500; });
+  Check(longestPauseNow() < 500,
+        "event loop kept running with the board on the silent share: "
+        "longest pause " +
+            std::to_string(longestPauseNow()) + " ms");
+  {
+    std::string bytes;
+    zolt::ReadWholeFile(serverFile, bytes);
+    bytes += "jiro:" + zolt::Sjis("食堂") + "\r\n";
+    zolt::ReplaceFile(serverFile, bytes);
+  }
+
   // 3. The share answers again: the status queued last is written.
   std::printf("resume\n");
   std::fflush(stdout);
@@ -155,6 +269,21 @@ int main(int argc, char** argv) {
   Check(last == present, "the last status (now \"" + zolt::Utf8FromSjis(last) +
                              "\") reached the file " + std::to_string(writtenAfter) +
                              " ms after the share answered");
+
+  // The board opened again shows the file as it is now, not the answer of the read that hung.
+  auto boardShows = [&](const std::string& handle, const std::string& status) {
+    for (int row = 1; row <= board.DataRows(); ++row) {
+      if (board.Row(row).handle == handle) return board.Row(row).status == status;
+    }
+    return false;
+  };
+  bool fresh = false;
+  withBoard([&] {
+    fresh = !board.ReadPending() && boardShows("jiro", zolt::Sjis("食堂")) &&
+            boardShows("taro", present);
+    return fresh;
+  });
+  Check(fresh, "the board opened again after the stall shows the file as it is");
   delete windows;
   return failures == 0 ? 0 : 1;
 }

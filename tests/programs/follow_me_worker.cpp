@@ -1,8 +1,10 @@
 // Writes its own presence line many times, as one PC of a busy LAN does, and checks after
 // each write that its line holds what it wrote: another writer working from a stale copy
 // of the file would put an older status back.
-//   follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock]
+//   follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock | --retry-busy | -] [PAUSE_MS]
 // With remote it writes HANDLE's line as the remote destination change of another PC does.
+// With --retry-busy an update refused as busy is tried again. PAUSE_MS is added to the pause
+// between updates.
 // With --then-hold-lock it takes the presence lock after its updates, prints "holding" and
 // waits there to be killed: a PC that dies while it holds the lock.
 // Between updates it pauses a few milliseconds: a PC's updates are events, not a tight loop
@@ -22,11 +24,16 @@
 #include "lan/remote_change.h"
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 5 ? argv[4] : "";
+  const std::string mode = argc >= 5 ? argv[4] : "";
   const bool remote = mode == "remote";
   const bool hold = mode == "--then-hold-lock";
-  if (argc != 4 && !remote && !hold) {
-    std::fprintf(stderr, "usage: follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock]\n");
+  const bool retryBusy = mode == "--retry-busy";
+  const bool plain = mode == "-" || argc == 4;
+  const int pauseMs = argc == 6 ? std::atoi(argv[5]) : 0;
+  if (argc < 4 || argc > 6 || !(remote || hold || retryBusy || plain)) {
+    std::fprintf(stderr,
+                 "usage: follow_me_worker FILE HANDLE COUNT [remote | --then-hold-lock | "
+                 "--retry-busy | -] [PAUSE_MS]\n");
     return 1;
   }
   const std::string file = argv[1];
@@ -41,13 +48,23 @@ int main(int argc, char** argv) {
   for (int n = 0; n < count; ++n) {
     const std::string status = std::to_string(n);
     const auto start = std::chrono::steady_clock::now();
-    const bool written =
-        remote ? zolt::ChangeRemoteLine(file, handle,
-                                        zolt::ComposeRemoteLine(handle, status, std::nullopt),
-                                        options.lockWaitMs + 5000, options.lockWaitMs)
-                         .outcome == zolt::RemoteChangeOutcome::Written
-               : zolt::TryUpdateFollowMe(handle, file, status, options) ==
-                     zolt::PresenceWriteResult::Written;
+    bool written = false;
+    if (remote) {
+      written = zolt::ChangeRemoteLine(file, handle,
+                                       zolt::ComposeRemoteLine(handle, status, std::nullopt),
+                                       options.lockWaitMs + 5000, options.lockWaitMs)
+                    .outcome == zolt::RemoteChangeOutcome::Written;
+    } else {
+      zolt::PresenceWriteResult result;
+      // A holder whose lock was broken while it stalled is refused as busy: it tries again,
+      // as the program's queue does.
+      while ((result = zolt::TryUpdateFollowMe(handle, file, status, options)) ==
+                 zolt::PresenceWriteResult::Busy &&
+             retryBusy) {
+        std::printf("%s: update %d refused as busy, tried again\n", handle.c_str(), n);
+      }
+      written = result == zolt::PresenceWriteResult::Written;
+    }
     longest = std::max(longest, std::chrono::steady_clock::now() - start);
     if (!written) {
       std::fprintf(stderr, "%s: update %d failed\n", handle.c_str(), n);
@@ -59,7 +76,8 @@ int main(int argc, char** argv) {
                    readBack.c_str());
       return 3;
     }
-    usleep(2000 + static_cast<useconds_t>(random() % 4000));
+    usleep(static_cast<useconds_t>(pauseMs) * 1000 + 2000 +
+           static_cast<useconds_t>(random() % 4000));
   }
   if (hold) {
     zolt::FileLock lock(zolt::LockPathFor(file));
