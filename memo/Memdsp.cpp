@@ -8,8 +8,6 @@
 #include <QShowEvent>
 #include <QTextBlock>
 #include <QTimer>
-#include <mutex>
-#include <thread>
 
 #include "memo/memo_view.h"
 #include "platform/CentreOnScreen.h"
@@ -25,12 +23,6 @@ namespace {
 constexpr int kLoadWaitMs = 1000;
 
 }  // namespace
-
-// What a reading thread needs of the viewer: the viewer while it lives, to post the lines to.
-struct TBtnBottomDlg::LoadLink {
-  std::mutex mutex;
-  TBtnBottomDlg* viewer = nullptr;
-};
 
 TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -57,34 +49,24 @@ TBtnBottomDlg::TBtnBottomDlg(QWidget* parent)
   connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-TBtnBottomDlg::~TBtnBottomDlg() {
-  if (!loadLink_) return;
-  std::lock_guard lock(loadLink_->mutex);
-  loadLink_->viewer = nullptr;
-}
+TBtnBottomDlg::~TBtnBottomDlg() = default;
 
 void TBtnBottomDlg::StartLoad(const std::string& sjisPath) {
-  if (!loadLink_) {
-    loadLink_ = std::make_shared<LoadLink>();
-    loadLink_->viewer = this;
+  if (!reader_) {
+    reader_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
+      // Dropped by Qt when the viewer is gone before it arrives.
+      QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+    });
   }
   const uint64_t load = ++loads_;
   loadTaken_ = false;
-  // A thread of its own for each load: rare, and a read stuck on a share holds only itself.
-  std::thread([link = loadLink_, load, sjisPath] {
-    TextLines lines;
-    std::string message;
-    const bool read = LoadMemoLines(sjisPath, lines, message);
-    std::lock_guard lock(link->mutex);
-    if (!link->viewer) return;
-    TBtnBottomDlg* viewer = link->viewer;
-    QMetaObject::invokeMethod(
-        viewer,
-        [viewer, load, read, lines = std::move(lines), message = std::move(message)] {
-          viewer->TakeLoad(load, read, lines, message);
-        },
-        Qt::QueuedConnection);
-  }).detach();
+  reader_->Queue([this, load, sjisPath]() -> ShareWorker::Outcome {
+    auto lines = std::make_shared<TextLines>();
+    auto message = std::make_shared<std::string>();
+    const bool read = LoadMemoLines(sjisPath, *lines, *message);
+    return {[this, load, read, lines, message] { TakeLoad(load, read, *lines, *message); },
+            std::nullopt};
+  });
 }
 
 void TBtnBottomDlg::TakeLoad(uint64_t load, bool read, const TextLines& lines,

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/share_worker.h"
 #include "platform/text_lines.h"
 
 class QFrame;
@@ -24,7 +25,7 @@ class TBtnBottomDlg : public QDialog {
   void SetMemoLines(const TextLines& lines);
   // Puts the caret at the start of the last line that holds text and scrolls it into view.
   void FormActivate();
-  // Reads the memo file on a thread of its own (a huge file, a slow share) and gives its lines
+  // Reads the memo file on the viewer's worker (a huge file, a slow share) and gives its lines
   // to Memo1, or the message box, when they come; a later load supersedes an earlier one.
   void StartLoad(const std::string& sjisPath);
   // Whether the last load has been taken (shown or reported).
@@ -41,9 +42,8 @@ class TBtnBottomDlg : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  struct LoadLink;
   void TakeLoad(uint64_t load, bool read, const TextLines& lines, const std::string& message);
-  std::shared_ptr<LoadLink> loadLink_;
+  std::unique_ptr<ShareWorker> reader_;
   uint64_t loads_ = 0;
   bool loadTaken_ = true;
 };
