@@ -53,12 +53,6 @@ bool HandleIsUsable(std::string_view handle) {
          handle.find_first_of(std::string_view("\r\n\x1A", 3)) == std::string_view::npos;
 }
 
-// A text that ends neither in a line end nor at a Ctrl-Z may be a read cut short: never
-// written back.
-bool LooksCutOff(std::string_view bytes) {
-  return !bytes.empty() && bytes.back() != '\n' && bytes.find('\x1A') == std::string_view::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const zolt::PresenceWriteResult result = zolt::TryUpdateFollowMe(handle, file, status);
   std::string after;
   Check(zolt::ReadWholeFile(file, after));
-  if (!HandleIsUsable(handle) || linesBefore.empty() || LooksCutOff(before)) {
+  // A text without a final line end that reads the same twice is taken as it stands (the
+  // file here never changes under the update).
+  if (!HandleIsUsable(handle) || linesBefore.empty()) {
     Check(result != zolt::PresenceWriteResult::Written);
     Check(after == before);  // a refused update leaves the file byte for byte
     return 0;

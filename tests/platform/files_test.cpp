@@ -192,7 +192,8 @@ TEST(Files, ReplaceSyncsTheTemporaryFileBeforeTheRename) {
   test::TempDir dir;
   Touch(dir / "ZOLT.INI", "old");
   const std::string trace = dir / "trace.txt";
-  const std::string command = "strace -f -qq -o '" + trace +
+  // LeakSanitizer cannot run under ptrace: a sanitizer build of the probe leaves it off.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '" + trace +
                               "' -e trace=openat,open,fsync,fdatasync,rename,renameat,renameat2 '" +
                               ZOLT_BUILD_DIR "/replace_file_probe' '" + (dir / "ZOLT.INI") +
                               "' new 2>/dev/null";
