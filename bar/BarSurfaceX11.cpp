@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <map>
+
 #include "platform/X11Connection.h"
 
 namespace zolt {
@@ -31,6 +33,7 @@ class X11BarSurface : public BarSurface {
     // Our windows are children of Qt's window: when the program ends Qt's connection may
     // have taken them with it already.
     WithXErrorsIgnored(display_, [this] {
+      ForgetPieces();
       if (pixmap_) XFreePixmap(display_, pixmap_);
       XFreeGC(display_, gc_);
       XDestroyWindow(display_, backdrop_);  // and the panel in it
@@ -45,7 +48,6 @@ class X11BarSurface : public BarSurface {
 
   void Move(const QPoint& position) override {
     XMoveWindow(display_, window_, position.x(), position.y());
-    XFlush(display_);
   }
 
   void SetVisible(bool visible) override {
@@ -63,6 +65,7 @@ class X11BarSurface : public BarSurface {
   bool IsVisible() const override { return visible_; }
 
   void ShowImage(const QImage& image) override {
+    ForgetPieces();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (!pixmap_ || pixmapSize_ != rgb.size()) {
       if (pixmap_) XFreePixmap(display_, pixmap_);
@@ -71,21 +74,29 @@ class X11BarSurface : public BarSurface {
                               unsigned(depth));
       pixmapSize_ = rgb.size();
     }
-    Put(rgb, rgb.rect());
+    Put(pixmap_, rgb, QPoint(0, 0));
     XSetWindowBackgroundPixmap(display_, window_, pixmap_);
     XClearWindow(display_, window_);
     XFlush(display_);
   }
 
-  void ShowPart(const QImage& image, const QRect& rect) override {
-    if (!pixmap_) return;
-    const QRect area = rect.intersected(QRect(QPoint(0, 0), pixmapSize_));
-    if (area.isEmpty()) return;
-    Put(image.copy(area).convertToFormat(QImage::Format_RGB32), area);
-    XClearArea(display_, window_, area.x(), area.y(), unsigned(area.width()),
-               unsigned(area.height()), False);
-    XFlush(display_);
+  void ShowPiece(quint64 key, const QImage& piece, const QPoint& at) override {
+    if (!pixmap_ || piece.isNull()) return;
+    auto kept = pieces_.find(key);
+    if (kept == pieces_.end()) {
+      const int depth = DefaultDepth(display_, DefaultScreen(display_));
+      const Pixmap pixmap = XCreatePixmap(display_, window_, unsigned(piece.width()),
+                                          unsigned(piece.height()), unsigned(depth));
+      Put(pixmap, piece.convertToFormat(QImage::Format_RGB32), QPoint(0, 0));
+      kept = pieces_.emplace(key, pixmap).first;
+    }
+    const unsigned width = unsigned(piece.width());
+    const unsigned height = unsigned(piece.height());
+    XCopyArea(display_, kept->second, pixmap_, gc_, 0, 0, width, height, at.x(), at.y());
+    XClearArea(display_, window_, at.x(), at.y(), width, height, False);
   }
+
+  void Flush() override { XFlush(display_); }
 
   bool SetBackdrop(const QRect& rect, const QColor& color) override {
     XSetWindowBackground(display_, backdrop_, color.rgb() & 0xFFFFFF);
@@ -101,20 +112,24 @@ class X11BarSurface : public BarSurface {
     XSetForeground(display_, gc_, color.rgb() & 0xFFFFFF);
     XFillRectangle(display_, backdrop_, gc_, rect.x(), rect.y(), unsigned(rect.width()),
                    unsigned(rect.height()));
-    XFlush(display_);
     return true;
   }
 
  private:
-  // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into the pixmap.
-  void Put(const QImage& rgb, const QRect& at) {
+  void ForgetPieces() {
+    for (const auto& [key, pixmap] : pieces_) XFreePixmap(display_, pixmap);
+    pieces_.clear();
+  }
+
+  // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into a pixmap.
+  void Put(Pixmap target, const QImage& rgb, const QPoint& at) {
     const int screen = DefaultScreen(display_);
     XImage* ximage = XCreateImage(
         display_, DefaultVisual(display_, screen), unsigned(DefaultDepth(display_, screen)),
         ZPixmap, 0, const_cast<char*>(reinterpret_cast<const char*>(rgb.constBits())),
         unsigned(rgb.width()), unsigned(rgb.height()), 32, int(rgb.bytesPerLine()));
     if (!ximage) return;
-    XPutImage(display_, pixmap_, gc_, ximage, 0, 0, at.x(), at.y(), unsigned(rgb.width()),
+    XPutImage(display_, target, gc_, ximage, 0, 0, at.x(), at.y(), unsigned(rgb.width()),
               unsigned(rgb.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
@@ -127,6 +142,7 @@ class X11BarSurface : public BarSurface {
   GC gc_ = nullptr;
   Pixmap pixmap_ = 0;
   QSize pixmapSize_;
+  std::map<quint64, Pixmap> pieces_;
   bool visible_ = false;
 };
 

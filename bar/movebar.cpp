@@ -49,9 +49,18 @@ QColor ColorOfRgb(const Rgb& rgb) {
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
+struct FlushAtEnd {
+  BarSurface& surface;
+  ~FlushAtEnd() { surface.Flush(); }
+};
+
 int Today() {
   const LocalDateTime now = Now();
   return now.year * 10000 + now.month * 100 + now.day;
+}
+
+int64_t MinuteNumber(const LocalDateTime& t) {
+  return ((int64_t(t.year) * 10000 + t.month * 100 + t.day) * 24 + t.hour) * 60 + t.minute;
 }
 
 }  // namespace
@@ -172,6 +181,7 @@ void TForm2::FormShow() {
   state_.RelayoutPending = true;
   SplitClockColor(state_, SettingFromColor(ColorFromSetting(look_.ClockPanelColor)));
   state_.MinuteText = CurrentTimeText();
+  textMinute_ = -1;
   barFont_ = QFontOf(look_.BarFont);
   clockFont_ = QFontOf(look_.ClockFont);
   ComposeBarText();
@@ -202,7 +212,7 @@ void TForm2::FormShow() {
   clockShown_ = true;
   FlushBar();
   panel1_->SetGeometry(Panel1Geometry());
-  panel1_->ShowImage(shownImage_);
+  panel1_->ShowImage(WithColon());
   panel1_->SetVisible(true);
   while (ShowCursor(false) >= 0) {
   }
@@ -419,19 +429,14 @@ void TForm2::FlushBar() {
   barImage_ = RenderBar(picture);
   colonRect_ = ColonRect(layout_, clockFont_);
   colonParts_.clear();
-  shownImage_ = barImage_.copy();
-  if (clockShown_ && colonColor_.isValid()) {
-    QPainter painter(&shownImage_);
-    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
-  }
+  ++layoutNumber_;
   if (panel1_->IsVisible()) {
     panel1_->SetGeometry(Panel1Geometry());
-    panel1_->ShowImage(shownImage_);
+    panel1_->ShowImage(WithColon());
   }
 }
 
-void TForm2::ShowColon() {
-  if (!clockShown_ || shownImage_.isNull()) return;
+const QImage& TForm2::ColonPiece() {
   // The fade uses a few dozen colours: each colon picture is drawn once per layout.
   auto part = colonParts_.find(colonColor_.rgb());
   if (part == colonParts_.end()) {
@@ -442,17 +447,29 @@ void TForm2::ShowColon() {
     painter.end();
     part = colonParts_.emplace(colonColor_.rgb(), image).first;
   }
-  {
-    QPainter painter(&shownImage_);
+  return part->second;
+}
+
+QImage TForm2::WithColon() {
+  QImage shown = barImage_.copy();
+  if (clockShown_ && colonColor_.isValid()) {
+    QPainter painter(&shown);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(colonRect_.topLeft(), part->second);
+    painter.drawImage(colonRect_.topLeft(), ColonPiece());
   }
-  panel1_->ShowPart(shownImage_, colonRect_);
+  return shown;
+}
+
+void TForm2::ShowColon() {
+  if (!clockShown_ || barImage_.isNull()) return;
+  // The surface keeps each piece it was shown: the key names the layout and the colour.
+  panel1_->ShowPiece(quint64(layoutNumber_) << 32 | colonColor_.rgb(), ColonPiece(),
+                     colonRect_.topLeft());
 }
 
 QImage TForm2::BarPicture() {
   FlushBar();
-  return shownImage_;
+  return WithColon();
 }
 
 // --- the window's own surface: background and shooting stars ------------------------------
@@ -520,6 +537,7 @@ void TForm2::MovePanel1() {
 
 void TForm2::Timer1Timer() {
   if (tickObserver_) tickObserver_();
+  const FlushAtEnd flush(*panel1_);  // what the tick asked of the surface leaves in one write
   StarTick();
   if (state_.RelayoutPending) {
     DrawBarText();
@@ -544,6 +562,10 @@ void TForm2::Timer1Timer() {
   }
   MovePanel1();
 
+  // The time text changes only with the clock's minute: it is made again only then.
+  const int64_t minute = MinuteNumber(Now());
+  if (minute == textMinute_) return;
+  textMinute_ = minute;
   const std::string now = CurrentTimeText();
   if (now == state_.MinuteText) return;
   if (MaybeStartStar(state_, width(), height())) {

@@ -95,6 +95,9 @@ class TForm2 : public QWidget {
   void MovePanel1();
   void FlushBar();
   void ShowColon();
+  // The colon's part of the bar in the colon colour now, and the whole bar with it.
+  const QImage& ColonPiece();
+  QImage WithColon();
   void PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen);
   void StarTick();
   void CloseBar();
@@ -117,10 +120,11 @@ class TForm2 : public QWidget {
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
   int composedDay_ = 0;                // yyyymmdd of the date line shown
+  int64_t textMinute_ = -1;            // the clock's minute when the time text was made
   QImage barImage_;                    // Panel1 without the colon
-  QImage shownImage_;                  // Panel1 as shown, with the colon
   QRect colonRect_;                    // in Panel1 coordinates
   std::map<QRgb, QImage> colonParts_;  // colonRect_ of the shown image by colon colour
+  quint32 layoutNumber_ = 0;           // counts the drawings of barImage_
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;

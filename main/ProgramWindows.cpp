@@ -21,6 +21,7 @@
 #include "lan/Lanset.h"
 #include "main/Aboutzol.h"
 #include "main/Reiseki.h"
+#include "main/TickProbe.h"
 #include "memo/Memdsp.h"
 #include "memo/Pw.h"
 #include "platform/ActiveWindow.h"
@@ -111,7 +112,10 @@ void ProgramWindows::CreateOtherWindows() {
 }
 
 TForm2& ProgramWindows::Bar() {
-  if (!bar_) bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+  if (!bar_) {
+    bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+    WatchTicksWhenAsked(*bar_);
+  }
   return *bar_;
 }
 
