@@ -29,8 +29,10 @@ class BarSurface {
   // The whole image is new (its size is the panel's).
   virtual void ShowImage(const QImage& image) = 0;
   // The part of the image at `at` is piece now. A key stands for one piece until the next
-  // ShowImage, so that a surface may keep the pieces it was shown (the colon's colours).
+  // ForgetPieces, so that a surface may keep the pieces it was shown (the colon's colours).
   virtual void ShowPiece(quint64 key, const QImage& piece, const QPoint& at) = 0;
+  // The pieces shown so far are not needed again.
+  virtual void ForgetPieces() {}
   // Sends on what the calls since the last Flush asked for; a tick ends with one.
   virtual void Flush() {}
   // A surface of its own under the panel, covering rect of the bar window in color (the

@@ -1,7 +1,9 @@
 #include "bar/BarSurfaceX11.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <map>
 
@@ -12,7 +14,8 @@ namespace {
 
 class X11BarSurface : public BarSurface {
  public:
-  X11BarSurface(Display* display, Window parent) : display_(display) {
+  X11BarSurface(Display* display, Window parent)
+      : display_(display), xcb_(XGetXCBConnection(display)) {
     // No events selected: pointer and key events go on to the bar window, and what a move
     // uncovers is repainted by the server without telling anyone.
     XSetWindowAttributes attributes{};
@@ -26,7 +29,12 @@ class X11BarSurface : public BarSurface {
                             CopyFromParent, mask, &attributes);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XSetGraphicsExposures(display_, gc_, False);
-    XFlush(display_);
+    // The requests of a tick go out through XCB: XFlush would read the socket after writing
+    // each time, although nothing ever comes back on this connection.
+    tickGc_ = xcb_generate_id(xcb_);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(xcb_, tickGc_, uint32_t(window_), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_flush(xcb_);
   }
 
   ~X11BarSurface() override {
@@ -35,6 +43,7 @@ class X11BarSurface : public BarSurface {
     WithXErrorsIgnored(display_, [this] {
       ForgetPieces();
       if (pixmap_) XFreePixmap(display_, pixmap_);
+      xcb_free_gc(xcb_, tickGc_);
       XFreeGC(display_, gc_);
       XDestroyWindow(display_, backdrop_);  // and the panel in it
     });
@@ -47,7 +56,8 @@ class X11BarSurface : public BarSurface {
   }
 
   void Move(const QPoint& position) override {
-    XMoveWindow(display_, window_, position.x(), position.y());
+    const uint32_t xy[] = {uint32_t(position.x()), uint32_t(position.y())};
+    xcb_configure_window(xcb_, uint32_t(window_), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
   }
 
   void SetVisible(bool visible) override {
@@ -65,7 +75,6 @@ class X11BarSurface : public BarSurface {
   bool IsVisible() const override { return visible_; }
 
   void ShowImage(const QImage& image) override {
-    ForgetPieces();
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (!pixmap_ || pixmapSize_ != rgb.size()) {
       if (pixmap_) XFreePixmap(display_, pixmap_);
@@ -90,13 +99,21 @@ class X11BarSurface : public BarSurface {
       Put(pixmap, piece.convertToFormat(QImage::Format_RGB32), QPoint(0, 0));
       kept = pieces_.emplace(key, pixmap).first;
     }
-    const unsigned width = unsigned(piece.width());
-    const unsigned height = unsigned(piece.height());
-    XCopyArea(display_, kept->second, pixmap_, gc_, 0, 0, width, height, at.x(), at.y());
-    XClearArea(display_, window_, at.x(), at.y(), width, height, False);
+    const auto width = uint16_t(piece.width());
+    const auto height = uint16_t(piece.height());
+    const auto x = int16_t(at.x());
+    const auto y = int16_t(at.y());
+    xcb_copy_area(xcb_, uint32_t(kept->second), uint32_t(pixmap_), tickGc_, 0, 0, x, y, width,
+                  height);
+    xcb_clear_area(xcb_, 0, uint32_t(window_), x, y, width, height);
   }
 
-  void Flush() override { XFlush(display_); }
+  void ForgetPieces() override {
+    for (const auto& [key, pixmap] : pieces_) XFreePixmap(display_, pixmap);
+    pieces_.clear();
+  }
+
+  void Flush() override { xcb_flush(xcb_); }
 
   bool SetBackdrop(const QRect& rect, const QColor& color) override {
     XSetWindowBackground(display_, backdrop_, color.rgb() & 0xFFFFFF);
@@ -109,18 +126,15 @@ class X11BarSurface : public BarSurface {
   }
 
   bool FillBackdrop(const QRect& rect, const QColor& color) override {
-    XSetForeground(display_, gc_, color.rgb() & 0xFFFFFF);
-    XFillRectangle(display_, backdrop_, gc_, rect.x(), rect.y(), unsigned(rect.width()),
-                   unsigned(rect.height()));
+    const uint32_t pixel = color.rgb() & 0xFFFFFF;
+    xcb_change_gc(xcb_, tickGc_, XCB_GC_FOREGROUND, &pixel);
+    const xcb_rectangle_t box{int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
+                              uint16_t(rect.height())};
+    xcb_poly_fill_rectangle(xcb_, uint32_t(backdrop_), tickGc_, 1, &box);
     return true;
   }
 
  private:
-  void ForgetPieces() {
-    for (const auto& [key, pixmap] : pieces_) XFreePixmap(display_, pixmap);
-    pieces_.clear();
-  }
-
   // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into a pixmap.
   void Put(Pixmap target, const QImage& rgb, const QPoint& at) {
     const int screen = DefaultScreen(display_);
@@ -136,6 +150,8 @@ class X11BarSurface : public BarSurface {
   }
 
   Display* display_;
+  xcb_connection_t* xcb_;  // the same connection
+  uint32_t tickGc_ = 0;
   Window backdrop_ = 0;
   Window window_ = 0;
   bool backdropSet_ = false;

@@ -59,10 +59,6 @@ int Today() {
   return now.year * 10000 + now.month * 100 + now.day;
 }
 
-int64_t MinuteNumber(const LocalDateTime& t) {
-  return ((int64_t(t.year) * 10000 + t.month * 100 + t.day) * 24 + t.hour) * 60 + t.minute;
-}
-
 }  // namespace
 
 TForm2::TForm2(BarPasswordPrompt prompt, QWidget* parent)
@@ -427,9 +423,21 @@ void TForm2::FlushBar() {
   picture.digitsShown = clockShown_;
   picture.labelShown = panel3Visible_;
   barImage_ = RenderBar(picture);
-  colonRect_ = ColonRect(layout_, clockFont_);
-  colonParts_.clear();
-  ++layoutNumber_;
+  // The colon's pictures stay while what lies under the colon and where it is drawn stay:
+  // the minute's new digits leave them as they are.
+  const QRect colonRect = ColonRect(layout_, clockFont_);
+  const QPoint colonOrigin = ClockSurface(layout_).topLeft() + QPoint(layout_.colonLeft, 0);
+  QImage underColon = barImage_.copy(colonRect);
+  if (colonRect != colonRect_ || colonOrigin != colonOrigin_ || clockFont_ != colonFont_ ||
+      underColon != underColon_) {
+    colonRect_ = colonRect;
+    colonOrigin_ = colonOrigin;
+    colonFont_ = clockFont_;
+    underColon_ = std::move(underColon);
+    colonParts_.clear();
+    panel1_->ForgetPieces();
+    ++layoutNumber_;
+  }
   if (panel1_->IsVisible()) {
     panel1_->SetGeometry(Panel1Geometry());
     panel1_->ShowImage(WithColon());
@@ -440,7 +448,7 @@ const QImage& TForm2::ColonPiece() {
   // The fade uses a few dozen colours: each colon picture is drawn once per layout.
   auto part = colonParts_.find(colonColor_.rgb());
   if (part == colonParts_.end()) {
-    QImage image = barImage_.copy(colonRect_);
+    QImage image = underColon_.copy();
     QPainter painter(&image);
     painter.translate(-colonRect_.topLeft());
     zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
@@ -562,8 +570,9 @@ void TForm2::Timer1Timer() {
   }
   MovePanel1();
 
-  // The time text changes only with the clock's minute: it is made again only then.
-  const int64_t minute = MinuteNumber(Now());
+  // The time text changes only with the clock's minute (time zones are whole minutes off the
+  // epoch's): it is made again only then.
+  const std::time_t minute = NowEpoch() / 60;
   if (minute == textMinute_) return;
   textMinute_ = minute;
   const std::string now = CurrentTimeText();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,11 +121,14 @@ class TForm2 : public QWidget {
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
   int composedDay_ = 0;                // yyyymmdd of the date line shown
-  int64_t textMinute_ = -1;            // the clock's minute when the time text was made
+  std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
   QImage barImage_;                    // Panel1 without the colon
   QRect colonRect_;                    // in Panel1 coordinates
+  QPoint colonOrigin_;                 // where the colon's text is drawn, in Panel1
+  QFont colonFont_;                    // the clock font the colon is drawn in
+  QImage underColon_;                  // colonRect_ of barImage_
   std::map<QRgb, QImage> colonParts_;  // colonRect_ of the shown image by colon colour
-  quint32 layoutNumber_ = 0;           // counts the drawings of barImage_
+  quint32 layoutNumber_ = 0;           // counts the changes of the colon's pictures
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;

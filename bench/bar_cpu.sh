@@ -46,7 +46,7 @@ wm_pid=$!
 sleep 1
 
 cpu_ns() {  # time on a processor of all threads of a process, in nanoseconds
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 
 # One run: "<client %> <Xvfb %>" of one core over the measured window.

@@ -68,7 +68,7 @@ for _ in $(seq 1 100); do bar_up && break; sleep 0.1; done
 bar_up || { echo "the bar did not come up" >&2; exit 1; }
 
 cpu_ns() {  # time on a processor of all threads of a process, in nanoseconds
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 rss_kib() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
 

@@ -16,6 +16,7 @@ packages=(
   openssh-server openssh-client sshfs fuse3 util-linux procps
   mutter gnome-session-bin gnome-settings-daemon kwin-wayland libcap2-bin
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
+  libx11-xcb-dev
 )
 
 missing=()
