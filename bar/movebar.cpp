@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
+#include <optional>
 
 #include "bar/BarPanel.h"
 #include "bar/BarRenderer.h"
@@ -49,9 +50,15 @@ QColor ColorOfRgb(const Rgb& rgb) {
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-struct FlushAtEnd {
+// The end of a tick: the area kept for it is let go, and what it asked of the surface leaves
+// in one write.
+struct TickEnd {
   BarSurface& surface;
-  ~FlushAtEnd() { surface.Flush(); }
+  std::optional<QRect>& area;
+  ~TickEnd() {
+    area.reset();
+    surface.Flush();
+  }
 };
 
 int Today() {
@@ -121,6 +128,7 @@ int TForm2::ScreenHeight() const {
 }
 
 QRect TForm2::TravelArea() const {
+  if (tickArea_) return *tickArea_;
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect primary = screen ? screen->geometry() : QRect(QPoint(0, 0), size());
   return primary.translated(-WholeDesktop().topLeft());
@@ -545,7 +553,8 @@ void TForm2::MovePanel1() {
 
 void TForm2::Timer1Timer() {
   if (tickObserver_) tickObserver_();
-  const FlushAtEnd flush(*panel1_);  // what the tick asked of the surface leaves in one write
+  tickArea_ = TravelArea();  // the screens do not change within a tick
+  const TickEnd end{*panel1_, tickArea_};
   StarTick();
   if (state_.RelayoutPending) {
     DrawBarText();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bar/bar_motion.h"
@@ -122,6 +123,7 @@ class TForm2 : public QWidget {
   bool interrupting_ = false;
   int composedDay_ = 0;                // yyyymmdd of the date line shown
   std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
+  std::optional<QRect> tickArea_;      // TravelArea during a tick
   QImage barImage_;                    // Panel1 without the colon
   QRect colonRect_;                    // in Panel1 coordinates
   QPoint colonOrigin_;                 // where the colon's text is drawn, in Panel1
