@@ -1,6 +1,7 @@
 #include "bar/PatternPaint.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include "bar/pattern_path.h"
@@ -15,10 +16,15 @@ bool PaintPattern(QPainter& painter, const QRect& box, const std::string& patter
   const QString path =
       QString::fromStdString(NativePath(PatternPath(patternFile, programDir, ProgramDataDir())));
   QImage picture;
-  // Naming the format spares asking every image plug-in whether it reads the file; a file
-  // whose contents are not what its name says is still read by its contents.
-  const char* format = path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : nullptr;
-  if (!picture.load(path, format) && (format == nullptr || !picture.load(path))) return false;
+  // A bitmap is read by Qt's own reader alone: asking the image plug-ins first would load
+  // every one of them (and the libraries they need) before the main window's first paint. A
+  // file whose contents are not what its name says is still read by its contents.
+  if (path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive)) {
+    QImageReader reader(path, "BMP");
+    reader.setAutoDetectImageFormat(false);
+    picture = reader.read();
+  }
+  if (picture.isNull() && !picture.load(path)) return false;
   if (picture.isNull()) return false;
   painter.save();
   painter.setClipRect(box, Qt::IntersectClip);
