@@ -28,9 +28,13 @@ void BarPanel::ShowImage(const QImage& image) {
   Repaint(QRect(QPoint(0, 0), size()));
 }
 
-void BarPanel::ShowPart(const QImage& image, const QRect& rect) {
-  image_ = image;
-  Repaint(rect);
+void BarPanel::ShowPiece(quint64, const QImage& piece, const QPoint& at) {
+  {
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(at, piece);
+  }
+  Repaint(QRect(at, piece.size()));
 }
 
 void BarPanel::Repaint(const QRect& rect) {

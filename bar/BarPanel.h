@@ -4,8 +4,9 @@
 // On X11 the panel is a child window of our own X connection whose background is a
 // server-side pixmap, inside a backdrop window of ours in the window colour: the server moves
 // it with a copy and repaints what it uncovers by itself, so a move costs one request and
-// nothing is sent back to the program. Elsewhere (the offscreen platform of the form
-// tests) it is a QWindow with its own backing store.
+// nothing is sent back to the program. The colon's pictures are kept on the server too: a
+// change of its colour is a copy there, and a tick's requests leave in one write. Elsewhere (the
+// offscreen platform of the form tests) it is a QWindow with its own backing store.
 #pragma once
 
 #include <QBackingStore>
@@ -27,8 +28,13 @@ class BarSurface {
   virtual bool IsVisible() const = 0;
   // The whole image is new (its size is the panel's).
   virtual void ShowImage(const QImage& image) = 0;
-  // Only rect of the image changed.
-  virtual void ShowPart(const QImage& image, const QRect& rect) = 0;
+  // The part of the image at `at` is piece now. A key stands for one piece until the next
+  // ForgetPieces, so that a surface may keep the pieces it was shown (the colon's colours).
+  virtual void ShowPiece(quint64 key, const QImage& piece, const QPoint& at) = 0;
+  // The pieces shown so far are not needed again.
+  virtual void ForgetPieces() {}
+  // Sends on what the calls since the last Flush asked for; a tick ends with one.
+  virtual void Flush() {}
   // A surface of its own under the panel, covering rect of the bar window in color (the
   // server repaints it; nothing is sent back when the panel uncovers it). False when the
   // bar window's own surface serves.
@@ -50,7 +56,7 @@ class BarPanel : public QWindow, public BarSurface {
   void SetVisible(bool visible) override { setVisible(visible); }
   bool IsVisible() const override { return isVisible(); }
   void ShowImage(const QImage& image) override;
-  void ShowPart(const QImage& image, const QRect& rect) override;
+  void ShowPiece(quint64 key, const QImage& piece, const QPoint& at) override;
 
  protected:
   void exposeEvent(QExposeEvent* event) override;

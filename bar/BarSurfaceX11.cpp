@@ -1,8 +1,12 @@
 #include "bar/BarSurfaceX11.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
+
+#include <map>
 
 #include "platform/X11Connection.h"
 
@@ -11,7 +15,8 @@ namespace {
 
 class X11BarSurface : public BarSurface {
  public:
-  X11BarSurface(Display* display, Window parent) : display_(display) {
+  X11BarSurface(Display* display, Window parent)
+      : display_(display), xcb_(XGetXCBConnection(display)) {
     // No events selected: pointer and key events go on to the bar window, and what a move
     // uncovers is repainted by the server without telling anyone.
     XSetWindowAttributes attributes{};
@@ -25,14 +30,21 @@ class X11BarSurface : public BarSurface {
                             CopyFromParent, mask, &attributes);
     gc_ = XCreateGC(display_, window_, 0, nullptr);
     XSetGraphicsExposures(display_, gc_, False);
-    XFlush(display_);
+    // The requests of a tick go out through XCB: XFlush would read the socket after writing
+    // each time, although nothing ever comes back on this connection.
+    tickGc_ = xcb_generate_id(xcb_);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(xcb_, tickGc_, uint32_t(window_), XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_flush(xcb_);
   }
 
   ~X11BarSurface() override {
     // Our windows are children of Qt's window: when the program ends Qt's connection may
     // have taken them with it already.
     WithXErrorsIgnored(display_, [this] {
+      ForgetPieces();
       if (pixmap_) XFreePixmap(display_, pixmap_);
+      xcb_free_gc(xcb_, tickGc_);
       XFreeGC(display_, gc_);
       XDestroyWindow(display_, backdrop_);  // and the panel in it
     });
@@ -45,8 +57,8 @@ class X11BarSurface : public BarSurface {
   }
 
   void Move(const QPoint& position) override {
-    XMoveWindow(display_, window_, position.x(), position.y());
-    XFlush(display_);
+    const uint32_t xy[] = {uint32_t(position.x()), uint32_t(position.y())};
+    xcb_configure_window(xcb_, uint32_t(window_), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
   }
 
   void SetVisible(bool visible) override {
@@ -72,21 +84,37 @@ class X11BarSurface : public BarSurface {
                               unsigned(depth));
       pixmapSize_ = rgb.size();
     }
-    Put(rgb, rgb.rect());
+    Put(pixmap_, rgb, QPoint(0, 0));
     XSetWindowBackgroundPixmap(display_, window_, pixmap_);
     XClearWindow(display_, window_);
     XFlush(display_);
   }
 
-  void ShowPart(const QImage& image, const QRect& rect) override {
-    if (!pixmap_) return;
-    const QRect area = rect.intersected(QRect(QPoint(0, 0), pixmapSize_));
-    if (area.isEmpty()) return;
-    Put(image.copy(area).convertToFormat(QImage::Format_RGB32), area);
-    XClearArea(display_, window_, area.x(), area.y(), unsigned(area.width()),
-               unsigned(area.height()), False);
-    XFlush(display_);
+  void ShowPiece(quint64 key, const QImage& piece, const QPoint& at) override {
+    if (!pixmap_ || piece.isNull()) return;
+    auto kept = pieces_.find(key);
+    if (kept == pieces_.end()) {
+      const int depth = DefaultDepth(display_, DefaultScreen(display_));
+      const Pixmap pixmap = XCreatePixmap(display_, window_, unsigned(piece.width()),
+                                          unsigned(piece.height()), unsigned(depth));
+      Put(pixmap, piece.convertToFormat(QImage::Format_RGB32), QPoint(0, 0));
+      kept = pieces_.emplace(key, pixmap).first;
+    }
+    const auto width = uint16_t(piece.width());
+    const auto height = uint16_t(piece.height());
+    const auto x = int16_t(at.x());
+    const auto y = int16_t(at.y());
+    xcb_copy_area(xcb_, uint32_t(kept->second), uint32_t(pixmap_), tickGc_, 0, 0, x, y, width,
+                  height);
+    xcb_clear_area(xcb_, 0, uint32_t(window_), x, y, width, height);
   }
+
+  void ForgetPieces() override {
+    for (const auto& [key, pixmap] : pieces_) XFreePixmap(display_, pixmap);
+    pieces_.clear();
+  }
+
+  void Flush() override { xcb_flush(xcb_); }
 
   bool SetBackdrop(const QRect& rect, const QColor& color) override {
     XSetWindowBackground(display_, backdrop_, color.rgb() & 0xFFFFFF);
@@ -99,35 +127,39 @@ class X11BarSurface : public BarSurface {
   }
 
   bool FillBackdrop(const QRect& rect, const QColor& color) override {
-    XSetForeground(display_, gc_, color.rgb() & 0xFFFFFF);
-    XFillRectangle(display_, backdrop_, gc_, rect.x(), rect.y(), unsigned(rect.width()),
-                   unsigned(rect.height()));
-    XFlush(display_);
+    const uint32_t pixel = color.rgb() & 0xFFFFFF;
+    xcb_change_gc(xcb_, tickGc_, XCB_GC_FOREGROUND, &pixel);
+    const xcb_rectangle_t box{int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
+                              uint16_t(rect.height())};
+    xcb_poly_fill_rectangle(xcb_, uint32_t(backdrop_), tickGc_, 1, &box);
     return true;
   }
 
  private:
-  // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into the pixmap.
-  void Put(const QImage& rgb, const QRect& at) {
+  // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into a pixmap.
+  void Put(Pixmap target, const QImage& rgb, const QPoint& at) {
     const int screen = DefaultScreen(display_);
     XImage* ximage = XCreateImage(
         display_, DefaultVisual(display_, screen), unsigned(DefaultDepth(display_, screen)),
         ZPixmap, 0, const_cast<char*>(reinterpret_cast<const char*>(rgb.constBits())),
         unsigned(rgb.width()), unsigned(rgb.height()), 32, int(rgb.bytesPerLine()));
     if (!ximage) return;
-    XPutImage(display_, pixmap_, gc_, ximage, 0, 0, at.x(), at.y(), unsigned(rgb.width()),
+    XPutImage(display_, target, gc_, ximage, 0, 0, at.x(), at.y(), unsigned(rgb.width()),
               unsigned(rgb.height()));
     ximage->data = nullptr;  // the pixels belong to the QImage
     XDestroyImage(ximage);
   }
 
   Display* display_;
+  xcb_connection_t* xcb_;  // the same connection
+  uint32_t tickGc_ = 0;
   Window backdrop_ = 0;
   Window window_ = 0;
   bool backdropSet_ = false;
   GC gc_ = nullptr;
   Pixmap pixmap_ = 0;
   QSize pixmapSize_;
+  std::map<quint64, Pixmap> pieces_;
   bool visible_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
+#include <optional>
 
 #include "bar/BarPanel.h"
 #include "bar/BarRenderer.h"
@@ -49,6 +50,17 @@ bool IsCharacterKey(const QKeyEvent* event) {
 QColor ColorOfRgb(const Rgb& rgb) {
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
+
+// The end of a tick: the area kept for it is let go, and what it asked of the surface leaves
+// in one write.
+struct TickEnd {
+  BarSurface& surface;
+  std::optional<QRect>& area;
+  ~TickEnd() {
+    area.reset();
+    surface.Flush();
+  }
+};
 
 // The Xinerama indices (Qt lists the screens in that order) of the monitors at the top,
 // bottom, left and right edges of the desktop.
@@ -138,6 +150,7 @@ int TForm2::ScreenHeight() const {
 }
 
 QRect TForm2::TravelArea() const {
+  if (tickArea_) return *tickArea_;
   // The part of the primary monitor that the window really has, whatever the window
   // manager granted: the bar never travels off the screen or under a panel.
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -219,6 +232,7 @@ void TForm2::FormShow() {
   state_.RelayoutPending = true;
   SplitClockColor(state_, SettingFromColor(ColorFromSetting(look_.ClockPanelColor)));
   state_.MinuteText = CurrentTimeText();
+  textMinute_ = -1;
   barFont_ = QFontOf(look_.BarFont);
   clockFont_ = QFontOf(look_.ClockFont);
   ComposeBarText();
@@ -249,7 +263,7 @@ void TForm2::FormShow() {
   clockShown_ = true;
   FlushBar();
   panel1_->SetGeometry(Panel1Geometry());
-  panel1_->ShowImage(shownImage_);
+  panel1_->ShowImage(WithColon());
   panel1_->SetVisible(true);
   while (ShowCursor(false) >= 0) {
   }
@@ -464,42 +478,61 @@ void TForm2::FlushBar() {
   picture.digitsShown = clockShown_;
   picture.labelShown = panel3Visible_;
   barImage_ = RenderBar(picture);
-  colonRect_ = ColonRect(layout_, clockFont_);
-  colonParts_.clear();
-  shownImage_ = barImage_.copy();
-  if (clockShown_ && colonColor_.isValid()) {
-    QPainter painter(&shownImage_);
-    zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
+  // The colon's pictures stay while what lies under the colon and where it is drawn stay:
+  // the minute's new digits leave them as they are.
+  const QRect colonRect = ColonRect(layout_, clockFont_);
+  const QPoint colonOrigin = ClockSurface(layout_).topLeft() + QPoint(layout_.colonLeft, 0);
+  QImage underColon = barImage_.copy(colonRect);
+  if (colonRect != colonRect_ || colonOrigin != colonOrigin_ || clockFont_ != colonFont_ ||
+      underColon != underColon_) {
+    colonRect_ = colonRect;
+    colonOrigin_ = colonOrigin;
+    colonFont_ = clockFont_;
+    underColon_ = std::move(underColon);
+    colonParts_.clear();
+    panel1_->ForgetPieces();
+    ++layoutNumber_;
   }
   if (panel1_->IsVisible()) {
     panel1_->SetGeometry(Panel1Geometry());
-    panel1_->ShowImage(shownImage_);
+    panel1_->ShowImage(WithColon());
   }
 }
 
-void TForm2::ShowColon() {
-  if (!clockShown_ || shownImage_.isNull()) return;
+const QImage& TForm2::ColonPiece() {
   // The fade uses a few dozen colours: each colon picture is drawn once per layout.
   auto part = colonParts_.find(colonColor_.rgb());
   if (part == colonParts_.end()) {
-    QImage image = barImage_.copy(colonRect_);
+    QImage image = underColon_.copy();
     QPainter painter(&image);
     painter.translate(-colonRect_.topLeft());
     zolt::DrawColon(painter, layout_, clockFont_, colonColor_);
     painter.end();
     part = colonParts_.emplace(colonColor_.rgb(), image).first;
   }
-  {
-    QPainter painter(&shownImage_);
+  return part->second;
+}
+
+QImage TForm2::WithColon() {
+  QImage shown = barImage_.copy();
+  if (clockShown_ && colonColor_.isValid()) {
+    QPainter painter(&shown);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(colonRect_.topLeft(), part->second);
+    painter.drawImage(colonRect_.topLeft(), ColonPiece());
   }
-  panel1_->ShowPart(shownImage_, colonRect_);
+  return shown;
+}
+
+void TForm2::ShowColon() {
+  if (!clockShown_ || barImage_.isNull()) return;
+  // The surface keeps each piece it was shown: the key names the layout and the colour.
+  panel1_->ShowPiece(quint64(layoutNumber_) << 32 | colonColor_.rgb(), ColonPiece(),
+                     colonRect_.topLeft());
 }
 
 QImage TForm2::BarPicture() {
   FlushBar();
-  return shownImage_;
+  return WithColon();
 }
 
 // --- the window's own surface: background and shooting stars ------------------------------
@@ -567,6 +600,8 @@ void TForm2::MovePanel1() {
 
 void TForm2::Timer1Timer() {
   if (tickObserver_) tickObserver_();
+  tickArea_ = TravelArea();  // the screens do not change within a tick
+  const TickEnd end{*panel1_, tickArea_};
   StarTick();
   if (state_.RelayoutPending) {
     DrawBarText();
@@ -591,6 +626,11 @@ void TForm2::Timer1Timer() {
   }
   MovePanel1();
 
+  // The time text changes only with the clock's minute (time zones are whole minutes off the
+  // epoch's): it is made again only then.
+  const std::time_t minute = NowEpoch() / 60;
+  if (minute == textMinute_) return;
+  textMinute_ = minute;
   const std::string now = CurrentTimeText();
   if (now == state_.MinuteText) return;
   if (MaybeStartStar(state_, width(), height())) {

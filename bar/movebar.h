@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "bar/bar_motion.h"
@@ -96,6 +98,9 @@ class TForm2 : public QWidget {
   void MovePanel1();
   void FlushBar();
   void ShowColon();
+  // The colon's part of the bar in the colon colour now, and the whole bar with it.
+  const QImage& ColonPiece();
+  QImage WithColon();
   void PaintStarSquare(QPainter& painter, int x, int y, const QColor& pen);
   void StarTick();
   void CloseBar();
@@ -118,10 +123,15 @@ class TForm2 : public QWidget {
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
   int composedDay_ = 0;                // yyyymmdd of the date line shown
+  std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
+  std::optional<QRect> tickArea_;      // TravelArea during a tick
   QImage barImage_;                    // Panel1 without the colon
-  QImage shownImage_;                  // Panel1 as shown, with the colon
   QRect colonRect_;                    // in Panel1 coordinates
+  QPoint colonOrigin_;                 // where the colon's text is drawn, in Panel1
+  QFont colonFont_;                    // the clock font the colon is drawn in
+  QImage underColon_;                  // colonRect_ of barImage_
   std::map<QRgb, QImage> colonParts_;  // colonRect_ of the shown image by colon colour
+  quint32 layoutNumber_ = 0;           // counts the changes of the colon's pictures
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
   std::unique_ptr<BarSurface> panel1_;

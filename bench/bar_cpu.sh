@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# CPU cost of the away bar: BarShow on a fresh Xvfb 1920x1080 (with openbox) for a measured
-# window of 30 s after a short settling time. Prints the client's and the X server's CPU % of
-# one core (utime + stime deltas from /proc/<pid>/stat) and the tick intervals that BarShow
-# logged (min / median / p99 / max, ms).
-# Usage: bench/bar_cpu.sh [BUILD_DIR] [SECONDS] [BarShow options...]
+# CPU cost of the away bar against its floor: BarShow and bar_floor (a full-screen window with
+# a server-side pixmap moved every 50 ms and the colon refilled, nothing else) take turns,
+# A B A B, on one private Xvfb 1920x1080 with openbox. Each run is measured for SECONDS after
+# a settling time: the client's and the X server's CPU (the time on a processor of all their
+# threads, from /proc/<pid>/task/*/schedstat). Prints each pair, the medians, the ratio
+# bar / floor (the median of the pairs' ratios) and BarShow's tick intervals (min / median /
+# p99 / max, ms). Goal: bar / floor <= 1.25.
+# Usage: bench/bar_cpu.sh [BUILD_DIR] [SECONDS] [PAIRS] [BarShow options...]
+#        (default build/, 20 s, 5 pairs). Exits 2 when the goal is missed.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
-seconds=${2:-30}
-shift $(( $# > 2 ? 2 : $# ))
+build=$(cd "${1:-$here/build}" && pwd)
+seconds=${2:-20}
+pairs=${3:-5}
+shift $(($# > 3 ? 3 : $#))
 settle=3
 program=$build/BarShow
-[ -x "$program" ] || { echo "no $program: build the BarShow target first" >&2; exit 1; }
+floor=$build/bar_floor
+for p in "$program" "$floor"; do
+  [ -x "$p" ] || { echo "no $p: build the BarShow and bar_floor targets first" >&2; exit 1; }
+done
 
 display_num=$((100 + RANDOM % 800))
 while [ -e "/tmp/.X${display_num}-lock" ] || [ -e "/tmp/.X11-unix/X${display_num}" ]; do
@@ -21,11 +29,12 @@ done
 export DISPLAY=":${display_num}"
 
 xvfb_pid="" wm_pid="" client_pid=""
+work=$(mktemp -d)
 cleanup() {
   for pid in $client_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
   for pid in $client_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
   rm -f "/tmp/.X${display_num}-lock"
-  [ -n "${out:-}" ] && rm -f "$out"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -36,24 +45,50 @@ openbox >/dev/null 2>&1 &
 wm_pid=$!
 sleep 1
 
-ticks() {  # utime + stime of a process, in clock ticks
-  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+cpu_ns() {  # time on a processor of all threads of a process, in nanoseconds
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
 }
 
-out=$(mktemp)
-"$program" --tick-stats --seconds $((settle + seconds + 2)) "$@" >"$out" 2>/dev/null &
-client_pid=$!
-sleep "$settle"
-hz=$(getconf CLK_TCK)
-c0=$(ticks "$client_pid"); x0=$(ticks "$xvfb_pid"); t0=$(date +%s.%N)
-sleep "$seconds"
-c1=$(ticks "$client_pid"); x1=$(ticks "$xvfb_pid"); t1=$(date +%s.%N)
-wait "$client_pid" 2>/dev/null
-client_pid=""
+# One run: "<client %> <Xvfb %>" of one core over the measured window.
+measure() {
+  "$@" >>"$work/out" 2>/dev/null &
+  client_pid=$!
+  sleep "$settle"
+  local c0 x0 t0 c1 x1 t1
+  c0=$(cpu_ns "$client_pid"); x0=$(cpu_ns "$xvfb_pid"); t0=$(date +%s.%N)
+  sleep "$seconds"
+  c1=$(cpu_ns "$client_pid"); x1=$(cpu_ns "$xvfb_pid"); t1=$(date +%s.%N)
+  wait "$client_pid" 2>/dev/null
+  client_pid=""
+  awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { w = t1 - t0; printf "%.3f %.3f\n", 100 * c / 1e9 / w, 100 * x / 1e9 / w }'
+}
 
-awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
-  wall = t1 - t0
-  cp = 100 * c / hz / wall; xp = 100 * x / hz / wall
-  printf "client %.2f %%  Xvfb %.2f %%  together %.2f %% of one core (%.1f s)\n", cp, xp, cp + xp, wall
+run_seconds=$((settle + seconds + 1))
+: >"$work/pairs"
+for i in $(seq 1 "$pairs"); do
+  f=$(measure "$floor" "$run_seconds")
+  b=$(measure "$program" --tick-stats --seconds "$run_seconds" "$@")
+  echo "$f $b" >>"$work/pairs"
+  echo "$f $b" | awk -v i="$i" '{ printf "pair %d: floor %.2f + %.2f = %.2f %%  bar %.2f + %.2f = %.2f %%  ratio %.2f\n",
+    i, $1, $2, $1 + $2, $3, $4, $3 + $4, ($1 + $2 > 0) ? ($3 + $4) / ($1 + $2) : 0 }'
+done
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+floor_med=$(awk '{ print $1 + $2 }' "$work/pairs" | median)
+bar_med=$(awk '{ print $3 + $4 }' "$work/pairs" | median)
+bar_client=$(awk '{ print $3 }' "$work/pairs" | median)
+bar_x=$(awk '{ print $4 }' "$work/pairs" | median)
+floor_client=$(awk '{ print $1 }' "$work/pairs" | median)
+floor_x=$(awk '{ print $2 }' "$work/pairs" | median)
+ratio=$(awk '{ if ($1 + $2 > 0) print ($3 + $4) / ($1 + $2) }' "$work/pairs" | median)
+ratios=$(awk '{ if ($1 + $2 > 0) printf "%.2f ", ($3 + $4) / ($1 + $2) }' "$work/pairs" | xargs -n1 | sort -g | xargs)
+grep '^ticks' "$work/out" | sed 's/^/bar tick interval ms: /'
+awk -v fm="$floor_med" -v bm="$bar_med" -v fc="$floor_client" -v fx="$floor_x" -v bc="$bar_client" \
+  -v bx="$bar_x" -v r="$ratio" -v rs="$ratios" -v n="$pairs" -v s="$seconds" 'BEGIN {
+  printf "medians of %d pairs of %d s, %% of one core (client + Xvfb)\n", n, s
+  printf "  floor: %.2f + %.2f = %.2f %%\n", fc, fx, fm
+  printf "  bar  : %.2f + %.2f = %.2f %%\n", bc, bx, bm
+  printf "  bar / floor: %.2f x (pairs: %s; goal <= 1.25)\n", r, rs
+  exit (r <= 1.25) ? 0 : 2
 }'
-grep '^ticks' "$out" | sed 's/^/tick interval ms: /'

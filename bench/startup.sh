@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Startup benchmark: time from launch to the first paint of the main window, and peak RSS,
-# of zolt against a bare Qt window of the same size (tests/programs/BareWindow), both
-# measured in the same run on one private Xvfb + openbox, alternating, RUNS times each.
-# Each zolt run starts with a fresh ZOLT_HOME (a first start: ZOLT.DAT is created). For
-# insight it also measures the bare window drawing one line of Japanese text (the cost of
-# the fonts alone); the targets are against the plain bare window.
-# Target: zolt at most 1.5 x the bare window's time and 1.3 x its peak RSS (medians).
+# of zolt against a bare Qt window of the same size that draws one line of Japanese text
+# (tests/programs/BareWindow with ZOLT_BARE_JAPANESE_TEXT: Qt, a window and the Japanese
+# fonts, nothing else), all measured in the same run on one private Xvfb + openbox,
+# alternating, RUNS times each. Each zolt run starts with a fresh ZOLT_HOME (a first start:
+# ZOLT.DAT is created). For insight it also measures the plain bare window.
+# Goal: zolt at most 1.25 x the Japanese-text window's time and peak RSS (medians).
 # Usage: bench/startup.sh [BUILD_DIR] [RUNS]     (default build/ and 15)
-# Exits 1 when a program fails to start, 2 when a target is missed.
+# Exits 1 when a program fails to start, 2 when a goal is missed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$(cd "${1:-build}" && pwd)
@@ -62,11 +62,11 @@ zolt_ms=$(cut -d' ' -f1 "$work/zolt" | median)
 zolt_rss=$(cut -d' ' -f2 "$work/zolt" | median)
 
 awk -v bm="$bare_ms" -v br="$bare_rss" -v tm="$text_ms" -v trs="$text_rss" -v zm="$zolt_ms" -v zr="$zolt_rss" -v n="$runs" 'BEGIN {
-  tr = zm / bm; rr = zr / br
+  tr = zm / tm; rr = zr / trs
   printf "startup to first paint, median of %d runs each\n", n
   printf "  bare Qt window      : %8.1f ms  %7d KiB peak RSS\n", bm, br
   printf "  bare + Japanese text: %8.1f ms  %7d KiB peak RSS\n", tm, trs
   printf "  zolt                : %8.1f ms  %7d KiB peak RSS\n", zm, zr
-  printf "  zolt / bare         : %8.2f x (target <= 1.50)  %5.2f x (target <= 1.30)\n", tr, rr
-  exit (tr <= 1.5 && rr <= 1.3) ? 0 : 2
+  printf "  zolt / Japanese text: %8.2f x (goal <= 1.25)  %5.2f x (goal <= 1.25)\n", tr, rr
+  exit (tr <= 1.25 && rr <= 1.25) ? 0 : 2
 }'

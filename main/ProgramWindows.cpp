@@ -23,6 +23,7 @@
 #include "main/Aboutzol.h"
 #include "main/HandlerGuard.h"
 #include "main/Reiseki.h"
+#include "main/TickProbe.h"
 #include "memo/Memdsp.h"
 #include "memo/Pw.h"
 #include "memo/kept_memo.h"
@@ -126,7 +127,10 @@ void ProgramWindows::CreateOtherWindows() {
 }
 
 TForm2& ProgramWindows::Bar() {
-  if (!bar_) bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+  if (!bar_) {
+    bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+    WatchTicksWhenAsked(*bar_);
+  }
   return *bar_;
 }
 

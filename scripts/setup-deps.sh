@@ -18,6 +18,7 @@ packages=(
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   strace
   xxd libglib2.0-bin
+  libx11-xcb-dev
 )
 
 missing=()

@@ -13,14 +13,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "bar/movebar.h"
+#include "bar/tick_stats.h"
 #include "core/absence_params.h"
 #include "core/bar_look.h"
 #include "main/ProgramWindows.h"
@@ -31,22 +30,11 @@
 
 namespace {
 
-std::vector<double> intervals;
+zolt::TickStats tickStatistics;
 QElapsedTimer clockSinceStart;
-qint64 lastTickNs = -1;
 
 void PrintTickStats() {
-  std::vector<double> sorted = intervals;
-  std::sort(sorted.begin(), sorted.end());
-  if (sorted.empty()) {
-    std::printf("ticks 0\n");
-    return;
-  }
-  auto at = [&](double q) {
-    return sorted[std::min(sorted.size() - 1, size_t(q * sorted.size()))];
-  };
-  std::printf("ticks %zu min %.3f median %.3f p99 %.3f max %.3f\n", sorted.size(), sorted.front(),
-              at(0.5), at(0.99), sorted.back());
+  std::printf("%s\n", tickStatistics.Line().c_str());
   std::fflush(stdout);
 }
 
@@ -135,11 +123,7 @@ int main(int argc, char** argv) {
   form.ApplyLook(look);
   clockSinceStart.start();
   if (tickStats) {
-    form.SetTickObserver([] {
-      const qint64 now = clockSinceStart.nsecsElapsed();
-      if (lastTickNs >= 0) intervals.push_back(double(now - lastTickNs) / 1e6);
-      lastTickNs = now;
-    });
+    form.SetTickObserver([] { tickStatistics.Tick(clockSinceStart.nsecsElapsed()); });
   }
   if (seconds > 0) {
     QTimer::singleShot(seconds * 1000, [&] {
