@@ -1,5 +1,8 @@
 // The X server's screen saver through the core protocol (XGetScreenSaver/XSetScreenSaver),
 // and the bar's suspension through the MIT-SCREEN-SAVER extension when the server has it.
+#include <QGuiApplication>
+
+// After Qt's headers: Xlib's macros (Bool, Status) break them.
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
@@ -54,11 +57,20 @@ bool HasSaverExtension(Display* display) {
   return XScreenSaverQueryExtension(display, &eventBase, &errorBase);
 }
 
+// Qt's own connection where there is one: the main window reads the saver before its first
+// paint, and opening the program's own connection (a round trip and the memory of a second
+// Xlib display) can wait until the bar or the timer needs it.
+Display* ReadingDisplay() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  Display* display = x11 ? x11->display() : nullptr;
+  return display ? display : SharedXDisplay();
+}
+
 }  // namespace
 
 bool ScreenSaverActive() {
   SaverValues values;
-  if (!ReadValues(SharedXDisplay(), values)) return false;
+  if (!ReadValues(ReadingDisplay(), values)) return false;
   return values.timeout != 0;
 }
 
