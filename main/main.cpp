@@ -7,6 +7,7 @@
 #include "main/HandlerGuard.h"
 #include "main/ProgramWindows.h"
 #include "main/ZoltApplication.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/FontSetup.h"
 #include "platform/MessageBoxQt.h"
 #include "platform/ModalDialogs.h"
@@ -20,7 +21,9 @@
 int main(int argc, char** argv) {
   zolt::AnswerInfoOptions(argc, argv);
   zolt::ChooseX11OnWayland(argc, argv);
+  zolt::FontConfigWarmUp fontConfigWarmUp;
   zolt::ZoltApplication app(argc, argv);
+  fontConfigWarmUp.Wait();
   zolt::RejectUnknownArguments();
 
   zolt::SingleInstance singleInstance;

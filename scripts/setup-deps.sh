@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libx11-dev libxi-dev libxfixes-dev libxss-dev
+  libx11-dev libxi-dev libxfixes-dev libxss-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core

@@ -1,7 +1,9 @@
 // A bare Qt window of the main window's size: the yardstick of the startup benchmark. With
 // ZOLT_STARTUP_PROBE set it prints the time of its first paint and ends half a second later.
 // With ZOLT_BARE_JAPANESE_TEXT set it also draws one line of Japanese text, which shows what
-// loading the fonts alone costs.
+// loading the fonts alone costs; set to "2", it draws the line a second time in the Mincho
+// face (bold, as the settings' default bar font is), which shows what a second Japanese face
+// costs.
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
@@ -16,7 +18,14 @@ class BareWindow : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (qEnvironmentVariableIsSet("ZOLT_BARE_JAPANESE_TEXT")) {
       QPainter painter(this);
-      painter.drawText(rect(), Qt::AlignCenter, QString::fromUtf8("私は食堂にいます"));
+      const QString line = QString::fromUtf8("私は食堂にいます");
+      painter.drawText(rect(), Qt::AlignCenter, line);
+      if (qgetenv("ZOLT_BARE_JAPANESE_TEXT") == "2") {
+        QFont mincho(QStringLiteral("IPAMincho"));
+        mincho.setBold(true);
+        painter.setFont(mincho);
+        painter.drawText(rect().adjusted(0, 0, 0, -60), Qt::AlignCenter, line);
+      }
     }
     if (painted_) return;
     painted_ = true;
