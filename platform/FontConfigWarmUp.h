@@ -10,7 +10,8 @@ namespace zolt {
 
 class FontConfigWarmUp {
  public:
-  // Starts the reading; call once no other thread changes the environment any more.
+  // Sets the program's locale from the environment, as the application object does, and
+  // starts the reading; call once no other thread changes the environment any more.
   FontConfigWarmUp();
   // Waits for it.
   ~FontConfigWarmUp();

@@ -180,6 +180,11 @@ done
 idle_ms=$(($(now_ms) - last_key))
 if [ -z "$bar" ]; then
   fail "no idle start within 45 s of the last key"
+  kill -0 "$zolt_pid" 2>/dev/null && echo "  zolt still runs; its windows:" || echo "  zolt has ended"
+  for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid" 2>/dev/null); do
+    echo "    $(xdotool getwindowname "$w" 2>/dev/null) $(xdotool getwindowgeometry "$w" 2>/dev/null | tr -s '\n' ' ')"
+  done
+  sed 's/^/  zolt: /' "$runtime/zolt.log"
 else
   echo "program: idle start $idle_ms ms after the last wtype key (delay 30 s)"
   [ "$idle_ms" -ge 27000 ] && [ "$idle_ms" -le 36000 ] || fail "idle start after $idle_ms ms"
