@@ -22,28 +22,18 @@ for p in "$program" "$floor"; do
   [ -x "$p" ] || { echo "no $p: build the BarShow and bar_floor targets first" >&2; exit 1; }
 done
 
-display_num=$((100 + RANDOM % 800))
-while [ -e "/tmp/.X${display_num}-lock" ] || [ -e "/tmp/.X11-unix/X${display_num}" ]; do
-  display_num=$((display_num + 1))
-done
-export DISPLAY=":${display_num}"
-
-xvfb_pid="" wm_pid="" client_pid=""
+# On a private Xvfb with openbox; the script runs again inside it.
+if [ -z "${ZOLT_XVFB_PID:-}" ]; then
+  exec "$here/scripts/with-xvfb.sh" -s 1920x1080 "$0" "$build" "$seconds" "$pairs" "$@"
+fi
+xvfb_pid=$ZOLT_XVFB_PID
+client_pid=""
 work=$(mktemp -d)
 cleanup() {
-  for pid in $client_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  for pid in $client_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
-  rm -f "/tmp/.X${display_num}-lock"
+  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null && wait "$client_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb "$DISPLAY" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
 
 cpu_ns() {  # time on a processor of all threads of a process, in nanoseconds
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'

@@ -15,28 +15,18 @@ interval=${3:-60}
 program=$build/zolt
 [ -x "$program" ] || { echo "no $program: build it first" >&2; exit 1; }
 
-display_num=$((100 + RANDOM % 800))
-while [ -e "/tmp/.X${display_num}-lock" ] || [ -e "/tmp/.X11-unix/X${display_num}" ]; do
-  display_num=$((display_num + 1))
-done
-export DISPLAY=":${display_num}"
-
-xvfb_pid="" wm_pid="" zolt_pid=""
+# On a private Xvfb with openbox; the script runs again inside it.
+if [ -z "${ZOLT_XVFB_PID:-}" ]; then
+  exec "$here/scripts/with-xvfb.sh" -s 1920x1080 "$0" "$build" "$duration" "$interval"
+fi
+xvfb_pid=$ZOLT_XVFB_PID
+zolt_pid=""
 work=$(mktemp -d)
 cleanup() {
-  for pid in $zolt_pid $wm_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
-  for pid in $zolt_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
-  rm -f "/tmp/.X${display_num}-lock"
+  [ -n "$zolt_pid" ] && kill "$zolt_pid" 2>/dev/null && wait "$zolt_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb "$DISPLAY" -noreset -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
 
 home=$work/home
 mkdir -p "$home"

@@ -30,6 +30,7 @@ trap 'exit 130' INT TERM HUP
 
 Xvfb "$DISPLAY" -noreset -nolisten tcp -screen 0 "${size}x24" >/dev/null 2>&1 &
 xvfb_pid=$!
+export ZOLT_XVFB_PID=$xvfb_pid  # for the benchmarks, which measure the server's CPU too
 for _ in $(seq 1 100); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
