@@ -435,6 +435,23 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
 fi
 
+# The tests' user may not reach the caller's tree (a clone in a private temporary directory):
+# it runs a copy of what the cases use.
+base=""
+if [ ${#as_user[@]} -gt 0 ]; then
+  base=$(mktemp -d /tmp/zolt-desktops.XXXXXX)
+  chmod 755 "$base"
+  mkdir -p "$base/scripts" "$base/tests/support" "$base/build"
+  cp "$self" "$base/scripts/"
+  cp "$source_dir/tests/support/desktop_session_input.py" "$base/tests/support/"
+  cp -a "$build"/{zolt,BarShow,kwin_fake_key,dock_panel} "$build"/libidlemon.so* "$base/build/"
+  [ -e "$build/mrbl_r8.bmp" ] && cp "$build/mrbl_r8.bmp" "$base/build/"
+  [ -d "$build/help" ] && cp -r "$build/help" "$base/build/"
+  chmod -R a+rX "$base"
+  self=$base/scripts/$(basename "$self")
+  build=$base/build
+fi
+
 runtimes=() case_pids=()
 for desktop in gnome kde panel monitors; do
   runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
@@ -453,6 +470,7 @@ for i in "${!case_pids[@]}"; do
   rm -rf "${runtimes[i]}" "${runtimes[i]}.log"
 done
 
+[ -n "$base" ] && rm -rf "$base"
 if [ "$failures" -gt 0 ]; then
   echo "desktop tests: failures on $failures desktop(s)"
   exit 1
