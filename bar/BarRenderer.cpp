@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 
 #include "bar/PatternPaint.h"
-#include "platform/BevelPanel.h"
-#include "platform/ColorsQt.h"
-#include "platform/FontSetup.h"
 #include "platform/colors.h"
 #include "platform/sjis.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ColorsQt.h"
+#include "widgets/FontSetup.h"
 
 namespace zolt {
 namespace {

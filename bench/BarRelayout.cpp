@@ -16,11 +16,11 @@
 #include <QFontDatabase>
 #include <cstdlib>
 
-#include "bar/movebar.h"
+#include "bar/BarWindow.h"
 #include "core/bar_look.h"
 #include "core/settings_file.h"
 #include "main/absence_start.h"
-#include "platform/FontSetup.h"
+#include "widgets/FontSetup.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ zolt::BarLook DefaultLook() {
   return zolt::MakeBarLook(zolt::DefaultSettings(1920));
 }
 
-void Relayout(zolt::TForm2& form, const zolt::BarLook& look) {
+void Relayout(zolt::BarWindow& form, const zolt::BarLook& look) {
   form.ApplyLook(look);
   form.ComposeBarText();
   benchmark::DoNotOptimize(form.SizeBar(false));
@@ -43,7 +43,7 @@ void BM_BarRelayoutFirst(benchmark::State& state) {
     const pid_t child = fork();
     if (child == 0) {
       close(pipeEnds[0]);
-      zolt::TForm2 form;
+      zolt::BarWindow form;
       QElapsedTimer timer;
       timer.start();
       Relayout(form, look);
@@ -68,7 +68,7 @@ BENCHMARK(BM_BarRelayoutFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_BarRelayoutAgain(benchmark::State& state) {
   const zolt::BarLook look = DefaultLook();
-  zolt::TForm2 form;
+  zolt::BarWindow form;
   Relayout(form, look);
   for (auto _ : state) Relayout(form, look);
 }

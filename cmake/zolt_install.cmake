@@ -72,7 +72,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZOLT_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-# The fonts the program maps the Japanese and Western faces to (platform/FontSetup.cpp), and
+# The fonts the program maps the Japanese and Western faces to (widgets/FontSetup.cpp), and
 # the opener of the help pages.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-urw-base35, fonts-liberation2, fonts-dejavu-core, xdg-utils")

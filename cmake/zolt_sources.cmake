@@ -1,5 +1,4 @@
-# Splits the .cpp files of the given folders into logic (snake_case) and ui (CamelCase and
-# movebar) lists.
+# Splits the .cpp files of the given folders into logic (snake_case) and ui (CamelCase) lists.
 function(zolt_split_sources out_logic out_ui)
   set(logic)
   set(ui)
@@ -7,7 +6,7 @@ function(zolt_split_sources out_logic out_ui)
     file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     foreach(f IN LISTS files)
       get_filename_component(name ${f} NAME_WE)
-      if(name MATCHES "^[a-z0-9_]+$" AND NOT name STREQUAL "movebar")
+      if(name MATCHES "^[a-z0-9_]+$")
         list(APPEND logic ${f})
       else()
         list(APPEND ui ${f})

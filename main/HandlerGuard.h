@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/MessageBoxQt.h"
 #include "platform/sjis.h"
+#include "widgets/MessageBoxQt.h"
 
 namespace zolt {
 

@@ -14,27 +14,27 @@
 #include <QToolButton>
 #include <cstdio>
 
-#include "bar/Picload.h"
-#include "bar/movebar.h"
+#include "bar/BarWindow.h"
+#include "bar/PatternChooser.h"
 #include "core/settings_file.h"
 #include "idlemon/idlemon.h"
-#include "lan/Agddisp.h"
-#include "lan/Lanset.h"
-#include "main/Aboutzol.h"
+#include "lan/LanDialog.h"
+#include "lan/PresenceBoard.h"
+#include "main/AboutBox.h"
 #include "main/HandlerGuard.h"
-#include "main/Reiseki.h"
+#include "main/ReturnTimeDialog.h"
 #include "main/TickProbe.h"
-#include "memo/Memdsp.h"
-#include "memo/Pw.h"
+#include "memo/MemoViewer.h"
+#include "memo/PasswordPrompt.h"
 #include "memo/kept_memo.h"
 #include "platform/ActiveWindow.h"
 #include "platform/DesktopSaver.h"
 #include "platform/ScreenSaver.h"
-#include "platform/UiText.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
-#include "settings/Setting.h"
+#include "settings/SettingsDialog.h"
+#include "widgets/UiText.h"
 
 namespace zolt {
 namespace {
@@ -58,7 +58,7 @@ std::optional<std::string> ChooseMemoFile(const std::string& startDir) {
 
 }  // namespace
 
-BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog) {
+BarPasswordPrompt PasswordPromptOf(PasswordPrompt& dialog) {
   BarPasswordPrompt prompt;
   prompt.addStartLine = [&dialog] { dialog.AddStartLine(); };
   prompt.prepare = [&dialog](int interruptCount) { dialog.PreparePrompt(interruptCount); };
@@ -69,8 +69,8 @@ BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog) {
   return prompt;
 }
 
-SettingsDialogServices SettingsServicesOf(TForm1& window,
-                                          std::function<TBtnRightDlg&()> patternChooser) {
+SettingsDialogServices SettingsServicesOf(MainWindow& window,
+                                          std::function<PatternChooser&()> patternChooser) {
   SettingsDialogServices services;
   services.values = [&window] {
     MainWindowValues values;
@@ -99,7 +99,7 @@ SettingsDialogServices SettingsServicesOf(TForm1& window,
   return services;
 }
 
-ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<TForm1>(DesktopServices())) {}
+ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<MainWindow>(DesktopServices())) {}
 
 ProgramWindows::~ProgramWindows() {
   // A memo a failed write left is never dropped with the program.
@@ -110,15 +110,15 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::CreateOtherWindows() {
-  Bar();
-  Password();
-  MemoViewer();
-  About();
-  SettingsDialog();
-  PatternChooser();
-  ReturnTime();
-  LanDialog();
-  Board();
+  bar();
+  passwordPrompt();
+  memoViewer();
+  aboutBox();
+  settingsDialog();
+  patternChooser();
+  returnTimeDialog();
+  lanDialog();
+  presenceBoard();
   if (keptMemoTold_) return;
   keptMemoTold_ = true;
   if (std::optional<std::string> notice = KeptMemoNotice(ProgramDir())) {
@@ -126,68 +126,68 @@ void ProgramWindows::CreateOtherWindows() {
   }
 }
 
-TForm2& ProgramWindows::Bar() {
+BarWindow& ProgramWindows::bar() {
   if (!bar_) {
-    bar_ = std::make_unique<TForm2>(PasswordPromptOf(Password()));
+    bar_ = std::make_unique<BarWindow>(PasswordPromptOf(passwordPrompt()));
     WatchTicksWhenAsked(*bar_);
   }
   return *bar_;
 }
 
-TPasswordDlg& ProgramWindows::Password() {
-  if (!password_) password_ = std::make_unique<TPasswordDlg>();
+PasswordPrompt& ProgramWindows::passwordPrompt() {
+  if (!password_) password_ = std::make_unique<PasswordPrompt>();
   return *password_;
 }
 
-TBtnBottomDlg& ProgramWindows::MemoViewer() {
-  if (!memoViewer_) memoViewer_ = std::make_unique<TBtnBottomDlg>();
+MemoViewer& ProgramWindows::memoViewer() {
+  if (!memoViewer_) memoViewer_ = std::make_unique<MemoViewer>();
   return *memoViewer_;
 }
 
-TAboutBox& ProgramWindows::About() {
-  if (!about_) about_ = std::make_unique<TAboutBox>();
+AboutBox& ProgramWindows::aboutBox() {
+  if (!about_) about_ = std::make_unique<AboutBox>();
   return *about_;
 }
 
-TTabbedNotebookDlg& ProgramWindows::SettingsDialog() {
+SettingsDialog& ProgramWindows::settingsDialog() {
   if (!settingsDialog_)
-    settingsDialog_ = std::make_unique<TTabbedNotebookDlg>(
-        SettingsServicesOf(MainWindow(), [this]() -> TBtnRightDlg& { return PatternChooser(); }));
+    settingsDialog_ = std::make_unique<SettingsDialog>(
+        SettingsServicesOf(mainWindow(), [this]() -> PatternChooser& { return patternChooser(); }));
   return *settingsDialog_;
 }
 
-TBtnRightDlg& ProgramWindows::PatternChooser() {
-  if (!patternChooser_) patternChooser_ = std::make_unique<TBtnRightDlg>();
+PatternChooser& ProgramWindows::patternChooser() {
+  if (!patternChooser_) patternChooser_ = std::make_unique<PatternChooser>();
   return *patternChooser_;
 }
 
-TBtnBottomDlg1& ProgramWindows::ReturnTime() {
-  if (!returnTime_) returnTime_ = std::make_unique<TBtnBottomDlg1>();
+ReturnTimeDialog& ProgramWindows::returnTimeDialog() {
+  if (!returnTime_) returnTime_ = std::make_unique<ReturnTimeDialog>();
   return *returnTime_;
 }
 
-TTabbedNotebookDlg1& ProgramWindows::LanDialog() {
+LanDialog& ProgramWindows::lanDialog() {
   if (!lanDialog_) {
     LanDialogServices services;
-    services.settings = [this]() -> Settings& { return MainWindow().settings; };
-    services.destinations = [this] { return MainWindow().CurrentPhraseLists().Orbek; };
-    services.enableAgdButton = [this](bool enabled) { MainWindow().AGD1->setEnabled(enabled); };
+    services.settings = [this]() -> Settings& { return mainWindow().settings; };
+    services.destinations = [this] { return mainWindow().CurrentPhraseLists().Orbek; };
+    services.enableAgdButton = [this](bool enabled) { mainWindow().AGD1->setEnabled(enabled); };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
-      return ReturnTime().AskReturnTime(hour, minute) == QDialog::Accepted;
+      return returnTimeDialog().AskReturnTime(hour, minute) == QDialog::Accepted;
     };
-    lanDialog_ = std::make_unique<TTabbedNotebookDlg1>(std::move(services));
+    lanDialog_ = std::make_unique<LanDialog>(std::move(services));
   }
   return *lanDialog_;
 }
 
-TForm3& ProgramWindows::Board() {
+PresenceBoard& ProgramWindows::presenceBoard() {
   if (!board_) {
     BoardServices services;
     services.readPosition = [] { return ReadAgdPosition(ProgramDir()); };
     services.writePosition = [](const AgdPosition& position) {
       WriteAgdPosition(ProgramDir(), position);
     };
-    board_ = std::make_unique<TForm3>(std::move(services));
+    board_ = std::make_unique<PresenceBoard>(std::move(services));
   }
   return *board_;
 }
@@ -203,19 +203,19 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.setScreenSaverActive = [](bool active) { SetScreenSaverActive(active); };
   services.holdDesktopSaver = [](bool hold) { HoldDesktopSaver(hold); };
   services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
-    return ReturnTime().AskReturnTime(hour, minute);
+    return returnTimeDialog().AskReturnTime(hour, minute);
   };
   services.showBar = [this](const BarLook& look, AbsenceParams& params) {
-    TForm2& bar = Bar();
-    bar.ApplyLook(look);
-    bar.ShowModal(params);
+    BarWindow& window = bar();
+    window.ApplyLook(look);
+    window.ShowModal(params);
   };
   services.chooseMemoFile = ChooseMemoFile;
-  services.showMemoFile = [this](const std::string& path) { ShowMemoFile(MemoViewer(), path); };
-  services.showAbout = [this] { About().exec(); };
-  services.runLanDialog = [this] { LanDialog().LAN1Click(); };
-  services.showAgdBoard = [this] { Board().ShowBoard(MainWindow().settings.FollowMeFile); };
-  services.runSettingsDialog = [this](int16_t& page) { SettingsDialog().RunSettingsDialog(page); };
+  services.showMemoFile = [this](const std::string& path) { ShowMemoFile(memoViewer(), path); };
+  services.showAbout = [this] { aboutBox().exec(); };
+  services.runLanDialog = [this] { lanDialog().LAN1Click(); };
+  services.showAgdBoard = [this] { presenceBoard().ShowBoard(mainWindow().settings.FollowMeFile); };
+  services.runSettingsDialog = [this](int16_t& page) { settingsDialog().RunSettingsDialog(page); };
   return services;
 }
 

@@ -7,26 +7,26 @@
 #include <memory>
 
 #include "bar/bar_services.h"
-#include "main/Orbek.h"
+#include "main/MainWindow.h"
 #include "settings/settings_services.h"
 
 namespace zolt {
 
-class TAboutBox;
-class TBtnBottomDlg;
-class TBtnBottomDlg1;
-class TBtnRightDlg;
-class TForm2;
-class TForm3;
-class TPasswordDlg;
-class TTabbedNotebookDlg1;
-class TTabbedNotebookDlg;
+class AboutBox;
+class MemoViewer;
+class ReturnTimeDialog;
+class PatternChooser;
+class BarWindow;
+class PresenceBoard;
+class PasswordPrompt;
+class LanDialog;
+class SettingsDialog;
 
 // The bar's view of the password prompt.
-BarPasswordPrompt PasswordPromptOf(TPasswordDlg& dialog);
+BarPasswordPrompt PasswordPromptOf(PasswordPrompt& dialog);
 // The settings dialog's view of the main window and of the pattern chooser (made on first use).
-SettingsDialogServices SettingsServicesOf(TForm1& window,
-                                          std::function<TBtnRightDlg&()> patternChooser);
+SettingsDialogServices SettingsServicesOf(MainWindow& window,
+                                          std::function<PatternChooser&()> patternChooser);
 
 class ProgramWindows {
  public:
@@ -36,35 +36,35 @@ class ProgramWindows {
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;
 
-  TForm1& MainWindow() { return *mainWindow_; }
+  MainWindow& mainWindow() { return *mainWindow_; }
   // Makes the other windows; later calls do nothing.
   void CreateOtherWindows();
 
-  TForm2& Bar();
-  TPasswordDlg& Password();
-  TBtnBottomDlg& MemoViewer();
-  TAboutBox& About();
-  TTabbedNotebookDlg& SettingsDialog();
-  TBtnRightDlg& PatternChooser();
-  TBtnBottomDlg1& ReturnTime();
-  TTabbedNotebookDlg1& LanDialog();
-  TForm3& Board();
+  BarWindow& bar();
+  PasswordPrompt& passwordPrompt();
+  MemoViewer& memoViewer();
+  AboutBox& aboutBox();
+  SettingsDialog& settingsDialog();
+  PatternChooser& patternChooser();
+  ReturnTimeDialog& returnTimeDialog();
+  LanDialog& lanDialog();
+  PresenceBoard& presenceBoard();
 
  private:
   MainWindowServices DesktopServices();
   bool keptMemoTold_ = false;  // the start's notice of a kept memo
 
   // Destroyed in reverse order: the main window last.
-  std::unique_ptr<TForm1> mainWindow_;
-  std::unique_ptr<TForm2> bar_;
-  std::unique_ptr<TPasswordDlg> password_;
-  std::unique_ptr<TBtnBottomDlg> memoViewer_;
-  std::unique_ptr<TAboutBox> about_;
-  std::unique_ptr<TTabbedNotebookDlg> settingsDialog_;
-  std::unique_ptr<TBtnRightDlg> patternChooser_;
-  std::unique_ptr<TBtnBottomDlg1> returnTime_;
-  std::unique_ptr<TTabbedNotebookDlg1> lanDialog_;
-  std::unique_ptr<TForm3> board_;
+  std::unique_ptr<MainWindow> mainWindow_;
+  std::unique_ptr<BarWindow> bar_;
+  std::unique_ptr<PasswordPrompt> password_;
+  std::unique_ptr<MemoViewer> memoViewer_;
+  std::unique_ptr<AboutBox> about_;
+  std::unique_ptr<SettingsDialog> settingsDialog_;
+  std::unique_ptr<PatternChooser> patternChooser_;
+  std::unique_ptr<ReturnTimeDialog> returnTime_;
+  std::unique_ptr<LanDialog> lanDialog_;
+  std::unique_ptr<PresenceBoard> board_;
 };
 
 }  // namespace zolt

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "bar/movebar.h"
+#include "bar/BarWindow.h"
 #include "bar/tick_stats.h"
 
 namespace zolt {
 
-void WatchTicksWhenAsked(TForm2& bar) {
+void WatchTicksWhenAsked(BarWindow& bar) {
   const int seconds = qEnvironmentVariableIntValue("ZOLT_TICK_PROBE");
   if (seconds <= 0) return;
   struct Probe {

@@ -4,8 +4,8 @@
 
 namespace zolt {
 
-class TForm2;
+class BarWindow;
 
-void WatchTicksWhenAsked(TForm2& bar);
+void WatchTicksWhenAsked(BarWindow& bar);
 
 }  // namespace zolt

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/MessageBoxQt.h"
+#include "widgets/MessageBoxQt.h"
 
 namespace zolt {
 

@@ -8,15 +8,15 @@
 #include "main/ProgramWindows.h"
 #include "main/ZoltApplication.h"
 #include "platform/FontConfigWarmUp.h"
-#include "platform/FontSetup.h"
-#include "platform/MessageBoxQt.h"
-#include "platform/ModalDialogs.h"
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "platform/x11_on_wayland.h"
+#include "widgets/FontSetup.h"
+#include "widgets/MessageBoxQt.h"
+#include "widgets/ModalDialogs.h"
 
 int main(int argc, char** argv) {
   zolt::AnswerInfoOptions(argc, argv);
@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
   // The main window comes first and is painted before the others are made, so that it
   // appears without waiting.
   zolt::ProgramWindows windows;
-  zolt::TForm1* form = &windows.MainWindow();
+  zolt::MainWindow* form = &windows.mainWindow();
   zolt::InstallModalDialogRules(*form);
   auto createTheOtherWindows = [&windows] { windows.CreateOtherWindows(); };
-  QObject::connect(form, &zolt::TForm1::FirstPainted, form, createTheOtherWindows,
+  QObject::connect(form, &zolt::MainWindow::FirstPainted, form, createTheOtherWindows,
                    Qt::QueuedConnection);
   // Also when the main window is never exposed (started hidden by the window manager).
   QTimer::singleShot(1000, form, createTheOtherWindows);

@@ -2,8 +2,8 @@
 
 #include <QColorDialog>
 
-#include "platform/ColorsQt.h"
-#include "platform/UiText.h"
+#include "widgets/ColorsQt.h"
+#include "widgets/UiText.h"
 
 namespace zolt {
 

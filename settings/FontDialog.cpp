@@ -10,12 +10,12 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "platform/ColorsQt.h"
-#include "platform/FontSetup.h"
-#include "platform/TitleBar.h"
-#include "platform/UiText.h"
 #include "platform/sjis.h"
 #include "settings/CommonDialogs.h"
+#include "widgets/ColorsQt.h"
+#include "widgets/FontSetup.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UiText.h"
 
 namespace zolt {
 namespace {
@@ -77,7 +77,7 @@ void SelectRow(QListWidget* list, int row) {
 
 }  // namespace
 
-TFontForm::TFontForm(const FontSpec& font, QWidget* parent)
+FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       stored_(font),
@@ -155,7 +155,7 @@ TFontForm::TFontForm(const FontSpec& font, QWidget* parent)
   SizeEdit->setText(QString::number(opened_.size));
   SizeEdited(SizeEdit->text());
 
-  connect(FaceEdit, &QLineEdit::textEdited, this, &TFontForm::FaceEdited);
+  connect(FaceEdit, &QLineEdit::textEdited, this, &FontChooser::FaceEdited);
   connect(FaceList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
     FaceEdit->setText(text);
     ShowSample();
@@ -164,7 +164,7 @@ TFontForm::TFontForm(const FontSpec& font, QWidget* parent)
     StyleEdit->setText(text);
     ShowSample();
   });
-  connect(SizeEdit, &QLineEdit::textEdited, this, &TFontForm::SizeEdited);
+  connect(SizeEdit, &QLineEdit::textEdited, this, &FontChooser::SizeEdited);
   connect(SizeList, &QListWidget::currentTextChanged, this, [this](const QString& text) {
     SizeEdit->setText(text);
     ShowSample();
@@ -184,7 +184,7 @@ TFontForm::TFontForm(const FontSpec& font, QWidget* parent)
   FaceEdit->selectAll();
 }
 
-FontShown TFontForm::Shown() const {
+FontShown FontChooser::Shown() const {
   FontShown shown = opened_;
   // A face typed but not listed names no font: the face selected in the list counts.
   const QListWidgetItem* face = FaceList->currentItem();
@@ -195,24 +195,24 @@ FontShown TFontForm::Shown() const {
   return shown;
 }
 
-FontSpec TFontForm::ChosenFont() const {
+FontSpec FontChooser::ChosenFont() const {
   return zolt::ChosenFont(stored_, opened_, Shown(), color_, standIns_);
 }
 
-void TFontForm::FaceEdited(const QString& text) {
+void FontChooser::FaceEdited(const QString& text) {
   // The list follows what is typed: the first face that starts with it.
   const QList<QListWidgetItem*> found = FaceList->findItems(text, Qt::MatchStartsWith);
   if (!text.isEmpty() && !found.isEmpty()) SelectRow(FaceList, FaceList->row(found.first()));
   ShowSample();
 }
 
-void TFontForm::SizeEdited(const QString& text) {
+void FontChooser::SizeEdited(const QString& text) {
   const QList<QListWidgetItem*> found = SizeList->findItems(text, Qt::MatchExactly);
   SelectRow(SizeList, found.isEmpty() ? -1 : SizeList->row(found.first()));
   ShowSample();
 }
 
-void TFontForm::ShowSample() {
+void FontChooser::ShowSample() {
   const FontShown shown = Shown();
   // Drawn as the bar draws the font: a style the face does not have is made by the font
   // engine (emboldened, slanted).
@@ -225,7 +225,7 @@ void TFontForm::ShowSample() {
 }
 
 bool FontDialog::Execute(QWidget* parent) {
-  TFontForm form(Font, parent);
+  FontChooser form(Font, parent);
   if (form.exec() != QDialog::Accepted) return false;
   Font = form.ChosenFont();
   return true;

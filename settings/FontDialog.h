@@ -17,10 +17,10 @@ class QPushButton;
 
 namespace zolt {
 
-class TFontForm : public QDialog {
+class FontChooser : public QDialog {
   Q_OBJECT
  public:
-  TFontForm(const FontSpec& font, QWidget* parent);
+  FontChooser(const FontSpec& font, QWidget* parent);
 
   // The font with what the user changed, and nothing else.
   FontSpec ChosenFont() const;

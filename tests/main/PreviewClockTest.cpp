@@ -7,12 +7,12 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "main/Orbek.h"
-#include "platform/BevelPanel.h"
+#include "main/MainWindow.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/regional.h"
 #include "support/temp_dir.h"
+#include "widgets/BevelPanel.h"
 
 namespace zolt {
 namespace {
@@ -47,7 +47,7 @@ TEST(PreviewClock, ShowsTheTimeAfterAPhraseIsPickedFromABox) {
     return t;
   });
   {
-    TForm1 form(QuietDesktop());
+    MainWindow form(QuietDesktop());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     QApplication::setActiveWindow(&form);

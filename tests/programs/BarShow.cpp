@@ -18,15 +18,15 @@
 #include <cstring>
 #include <string>
 
-#include "bar/movebar.h"
+#include "bar/BarWindow.h"
 #include "bar/tick_stats.h"
 #include "core/absence_params.h"
 #include "core/bar_look.h"
 #include "main/ProgramWindows.h"
-#include "memo/Pw.h"
-#include "platform/FontSetup.h"
-#include "platform/MessageBoxQt.h"
+#include "memo/PasswordPrompt.h"
 #include "platform/sjis.h"
+#include "widgets/FontSetup.h"
+#include "widgets/MessageBoxQt.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  zolt::TPasswordDlg passwordDialog;
-  zolt::TForm2 form(zolt::PasswordPromptOf(passwordDialog));
+  zolt::PasswordPrompt passwordDialog;
+  zolt::BarWindow form(zolt::PasswordPromptOf(passwordDialog));
   form.ApplyLook(look);
   clockSinceStart.start();
   if (tickStats) {

@@ -27,13 +27,13 @@
 #include <iostream>
 #include <string>
 
-#include "main/Orbek.h"
+#include "main/MainWindow.h"
 #include "main/ProgramWindows.h"
-#include "memo/Pw.h"
-#include "platform/FontSetup.h"
-#include "platform/TextFields.h"
+#include "memo/PasswordPrompt.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "widgets/FontSetup.h"
+#include "widgets/TextFields.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   zolt::RegisterFontSubstitutions();
   zolt::ProgramWindows windows;
   windows.CreateOtherWindows();
-  zolt::TForm1& form = windows.MainWindow();
+  zolt::MainWindow& form = windows.mainWindow();
   form.OrbekBox1->setObjectName("OrbekBox1");
   form.show();
   const std::string memoDir = zolt::ProgramDir();
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
       });
     } else if (command == "prompt") {
       QTimer::singleShot(0, &form, [&] {
-        zolt::TPasswordDlg& prompt = windows.Password();
+        zolt::PasswordPrompt& prompt = windows.passwordPrompt();
         prompt.PreparePrompt(1);
         QTimer::singleShot(0, &prompt, [&prompt] {
           prompt.BtnMemoClick();

@@ -28,17 +28,17 @@
 #include <string>
 #include <vector>
 
-#include "bar/movebar.h"
+#include "bar/BarWindow.h"
 #include "core/follow_me.h"
 #include "core/presence_worker.h"
-#include "lan/Agddisp.h"
-#include "lan/Lanset.h"
+#include "lan/LanDialog.h"
+#include "lan/PresenceBoard.h"
 #include "main/ProgramWindows.h"
-#include "platform/FontSetup.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
+#include "widgets/FontSetup.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   zolt::ProgramWindows* windows = nullptr;
   QTimer::singleShot(0, [&] {
     windows = new zolt::ProgramWindows;
-    windows->MainWindow().show();
+    windows->mainWindow().show();
     windows->CreateOtherWindows();
     loop.quit();
   });
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                                 std::to_string(startUpPause) + " ms");
 
   // 2. START and the bar.
-  zolt::TForm2& bar = windows->Bar();
+  zolt::BarWindow& bar = windows->bar();
   int moves = 0;
   int ticks = 0;
   int lastX = -1, lastY = -1;
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     });
     longestPause = 0;
     lastBeat = clock.elapsed();
-    QTest::mouseClick(windows->MainWindow().Start1, Qt::LeftButton);
+    QTest::mouseClick(windows->mainWindow().Start1, Qt::LeftButton);
     Check(messagesAt.size() == 2 && messagesAt[1] - clickAt < 500,
           "START on the silent share: the message at once (" +
               (messagesAt.size() < 2 ? std::string("none")
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
   // the dialog opens at once and says the share does not answer; the chooser is not opened
   // on the silent directory; the event loop answers throughout.
   {
-    zolt::TTabbedNotebookDlg1& dialog = windows->LanDialog();
+    zolt::LanDialog& dialog = windows->lanDialog();
     const std::size_t messagesBefore = allMessages.size();
     qint64 clickAt = 0, openedAt = -1, silentToldAt = -1, chooserAt = -1;
     QString chooserDir;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
       lastBeat = clock.elapsed();
       clickAt = clock.elapsed();
       driver.start();
-      QTest::mouseClick(windows->MainWindow().LAN1, Qt::LeftButton);
+      QTest::mouseClick(windows->mainWindow().LAN1, Qt::LeftButton);
       driver.stop();
       loop.quit();
     });
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
 
   // 2c. The board opened on the silent share and closed again, its read hanging; meanwhile a
   // colleague's line reaches the file on the server.
-  zolt::TForm3& board = windows->Board();
+  zolt::PresenceBoard& board = windows->presenceBoard();
   // Clicks the AGD button and, once the board is up, runs whileOpen from a timer until it
   // returns true (or 20 s passed), then closes the board with its OK button.
   auto withBoard = [&](const std::function<bool()>& whileOpen) {
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(0, [&] {
       driver.start();
-      QTest::mouseClick(windows->MainWindow().AGD1, Qt::LeftButton);
+      QTest::mouseClick(windows->mainWindow().AGD1, Qt::LeftButton);
       loop.quit();
     });
     loop.exec();

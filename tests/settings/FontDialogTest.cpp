@@ -15,10 +15,10 @@
 #include <QTest>
 #include <functional>
 
-#include "platform/FontSetup.h"
 #include "platform/sjis.h"
 #include "settings/FontDialog.h"
 #include "support/when_shown.h"
+#include "widgets/FontSetup.h"
 
 namespace zolt {
 namespace {
@@ -32,10 +32,10 @@ QString ListedFace(const char* stored) {
 }
 
 // Runs the dialog on font, acting in it once it is up; whether it ended with OK.
-bool RunFontDialog(FontDialog& dialog, std::function<void(TFontForm*)> action) {
+bool RunFontDialog(FontDialog& dialog, std::function<void(FontChooser*)> action) {
   QWidget opener;
-  WhenReady([] { return qobject_cast<TFontForm*>(QApplication::activeModalWidget()) != nullptr; },
-            [action] { action(qobject_cast<TFontForm*>(QApplication::activeModalWidget())); },
+  WhenReady([] { return qobject_cast<FontChooser*>(QApplication::activeModalWidget()) != nullptr; },
+            [action] { action(qobject_cast<FontChooser*>(QApplication::activeModalWidget())); },
             "the font dialog did not come up");
   return dialog.Execute(&opener);
 }
@@ -62,7 +62,7 @@ int InkOf(QLabel* sample) {
 TEST(FontDialog, OpensAtTheFontInUseAndEscChangesNothing) {
   const FontSpec bar{Sjis("ＭＳ 明朝"), 28, 0xFF00FF, true, false};
   FontDialog dialog{bar};
-  const bool ok = RunFontDialog(dialog, [](TFontForm* form) {
+  const bool ok = RunFontDialog(dialog, [](FontChooser* form) {
     // The stand-in face, bold and the size are selected.
     ASSERT_NE(form->FaceList->currentItem(), nullptr);
     EXPECT_EQ(form->FaceList->currentItem()->text(), ListedFace("ＭＳ 明朝"));
@@ -85,13 +85,13 @@ TEST(FontDialog, OpensAtTheFontInUseAndEscChangesNothing) {
 
   // OK with nothing changed keeps the stored face name and style, not the stand-in's.
   EXPECT_TRUE(RunFontDialog(
-      dialog, [](TFontForm* form) { QTest::keyClick(form->FaceEdit, Qt::Key_Return); }));
+      dialog, [](FontChooser* form) { QTest::keyClick(form->FaceEdit, Qt::Key_Return); }));
   EXPECT_EQ(dialog.Font, bar);
 }
 
 TEST(FontDialog, TheClockFontOpensUprightAndBoldOnItsStandIn) {
   FontDialog dialog{FontSpec{"Century Gothic", 27, 0xFFFF00, true, false}};
-  EXPECT_FALSE(RunFontDialog(dialog, [](TFontForm* form) {
+  EXPECT_FALSE(RunFontDialog(dialog, [](FontChooser* form) {
     ASSERT_NE(form->FaceList->currentItem(), nullptr);
     EXPECT_EQ(form->FaceList->currentItem()->text(), ListedFace("Century Gothic"));
     EXPECT_EQ(form->StyleList->currentRow(), 2);  // 太字, not an oblique style of the face
@@ -105,7 +105,7 @@ TEST(FontDialog, EveryFaceOffersTheFourStylesAndBoldIsStoredAndDrawn) {
   FontDialog dialog{FontSpec{Sjis("ＭＳ ゴシック"), 20, 0, false, false}};
   int regularInk = 0;
   int boldInk = 0;
-  EXPECT_TRUE(RunFontDialog(dialog, [&](TFontForm* form) {
+  EXPECT_TRUE(RunFontDialog(dialog, [&](FontChooser* form) {
     QStringList styles;
     for (int i = 0; i < form->StyleList->count(); ++i) styles << form->StyleList->item(i)->text();
     EXPECT_EQ(styles, QString::fromUtf8("標準,斜体,太字,太字 斜体").split(','));
@@ -119,7 +119,7 @@ TEST(FontDialog, EveryFaceOffersTheFourStylesAndBoldIsStoredAndDrawn) {
   EXPECT_EQ(dialog.Font, (FontSpec{Sjis("ＭＳ ゴシック"), 20, 0, true, false}));
 
   // Opened again at bold, it clears it.
-  EXPECT_TRUE(RunFontDialog(dialog, [](TFontForm* form) {
+  EXPECT_TRUE(RunFontDialog(dialog, [](FontChooser* form) {
     EXPECT_EQ(form->StyleList->currentRow(), 2);
     ClickRow(form->StyleList, QString::fromUtf8("標準"));
     QTest::mouseClick(form->OKBtn, Qt::LeftButton);
@@ -129,7 +129,7 @@ TEST(FontDialog, EveryFaceOffersTheFourStylesAndBoldIsStoredAndDrawn) {
 
 TEST(FontDialog, TypedFaceAndSizeAreStoredAndAStandInFaceByTheNameItStandsFor) {
   FontDialog dialog{FontSpec{"Arial", 12, 255, false, true}};
-  EXPECT_TRUE(RunFontDialog(dialog, [](TFontForm* form) {
+  EXPECT_TRUE(RunFontDialog(dialog, [](FontChooser* form) {
     QTest::keyClick(form->FaceEdit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(form->FaceEdit, "DejaVu Sans Mo");
     EXPECT_EQ(form->FaceList->currentItem()->text(), "DejaVu Sans Mono");
@@ -156,7 +156,7 @@ TEST(FontDialog, TypedFaceAndSizeAreStoredAndAStandInFaceByTheNameItStandsFor) {
   }));
   EXPECT_EQ(dialog.Font, (FontSpec{"DejaVu Sans Mono", 15, 0x00FF00, false, true}));
 
-  EXPECT_TRUE(RunFontDialog(dialog, [](TFontForm* form) {
+  EXPECT_TRUE(RunFontDialog(dialog, [](FontChooser* form) {
     ClickRow(form->FaceList, ListedFace("ＭＳ ゴシック"));
     EXPECT_EQ(form->FaceEdit->text(), ListedFace("ＭＳ ゴシック"));
     QTest::keyClick(form->FaceList, Qt::Key_Return);

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/FontSetup.h"
 #include "support/private_session_bus.h"
+#include "widgets/FontSetup.h"
 
 int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY")) {

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "platform/FontSetup.h"
+#include "widgets/FontSetup.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

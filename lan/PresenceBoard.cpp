@@ -1,0 +1,302 @@
+#include "lan/PresenceBoard.h"
+
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <algorithm>
+
+#include "lan/presence_list.h"
+#include "platform/clock.h"
+#include "platform/sjis.h"
+#include "ui_PresenceBoard.h"
+#include "widgets/ScreenPlace.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UiText.h"
+
+namespace zolt {
+namespace {
+
+constexpr int kColumnWidths[] = {88, 138, 78};
+// The designed widths of the window and of its grid.
+constexpr int kDesignWidth = 369;
+constexpr int kGridDesignWidth = 329;
+constexpr int kRowHeight = 20;
+constexpr int kTextInset = 2;
+constexpr int kMinClientHeight = 100;
+// Each read is waited for this long (the event loop going on) so that a board on an answering
+// share shows its lines when it appears; later lines are taken when they come.
+constexpr int kQuickReadMs = 100;
+
+const QColor kLampLit(255, 0, 0);
+const QColor kLampDark(128, 128, 128);
+const QColor kGridColor(192, 192, 192);
+const QColor kPresentColor(0, 128, 0);
+const QColor kLeftColor(0, 0, 128);
+const QColor kOverdueColor(255, 0, 0);
+
+QFont BoardFont(int pixels) {
+  QFont font(QString::fromUtf8("ＭＳ ゴシック"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
+std::string CellOf(const BoardRow& row, int column) {
+  switch (column) {
+    case 0:
+      return row.handle;
+    case 1:
+      return row.status;
+    default:
+      return row.returnTime;
+  }
+}
+
+// Data row n of the board is row n - 1 of the table.
+class BoardCellDelegate : public QStyledItemDelegate {
+ public:
+  BoardCellDelegate(PresenceBoard* board) : QStyledItemDelegate(board), board_(board) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    board_->AgdGrid1DrawCell(*painter, index.column(), index.row() + 1, option.rect);
+  }
+
+ private:
+  PresenceBoard* board_;
+};
+
+// The title row stays in place while the data rows scroll; its cells are painted like the
+// others.
+class BoardTitleRow : public QHeaderView {
+ public:
+  BoardTitleRow(PresenceBoard* board) : QHeaderView(Qt::Horizontal), board_(board) {}
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    board_->AgdGrid1DrawCell(*painter, logicalIndex, 0, rect);
+  }
+  QSize sizeHint() const override { return {QHeaderView::sizeHint().width(), kRowHeight}; }
+
+ private:
+  PresenceBoard* board_;
+};
+
+}  // namespace
+
+PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::PresenceBoard>()), services_(std::move(services)) {
+  ui_->setupUi(this);
+  AgdGrid1 = ui_->AgdGrid1;
+  BitBtn1 = ui_->BitBtn1;
+  Refresh1 = ui_->Refresh1;
+  AGDTimer1 = new QTimer(this);
+  AGDTimer1->setInterval(kLitMs);
+  share_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
+    // Dropped by Qt when the board is gone before it arrives.
+    QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+  });
+  rows_.resize(kDataRows + 1);
+
+  setWindowTitle(QStringLiteral("AGD"));
+  // A sizeable window with the usual title-bar buttons.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  TellTitleBarButtons(this);
+  setFont(BoardFont(17));
+  QPalette black = palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  setPalette(black);
+
+  AgdGrid1->setHorizontalHeader(new BoardTitleRow(this));
+  AgdGrid1->setItemDelegate(new BoardCellDelegate(this));
+  AgdGrid1->setFont(BoardFont(15));
+  AgdGrid1->verticalHeader()->hide();
+  AgdGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  AgdGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  AgdGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  QHeaderView* title = AgdGrid1->horizontalHeader();
+  title->setSectionResizeMode(QHeaderView::Fixed);
+  title->setMinimumSectionSize(1);
+  title->setFixedHeight(kRowHeight);
+  for (int column = 0; column < 3; ++column) {
+    AgdGrid1->setColumnWidth(column, kColumnWidths[column]);
+  }
+  QPalette grid = AgdGrid1->palette();
+  grid.setColor(QPalette::Base, kGridColor);
+  AgdGrid1->setPalette(grid);
+  AgdGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  AgdGrid1->setFocusPolicy(Qt::NoFocus);
+
+  Refresh1->installEventFilter(this);
+  SetLamp(kLampDark);
+  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  connect(AGDTimer1, &QTimer::timeout, this, [this] { AGDTimer1Timer(); });
+  FormCreate();
+}
+
+PresenceBoard::~PresenceBoard() {
+  FormDestroy();
+}
+
+void PresenceBoard::FormCreate() {
+  if (services_.readPosition) {
+    const AgdPosition position = services_.readPosition();
+    // A hand-edited place or height: within the tallest screen, the title bar on a screen.
+    const int64_t tallest = std::max(TallestScreenHeight() - kFrameAllowance, kMinClientHeight);
+    const int clientHeight = int(
+        std::clamp<int64_t>(int64_t(position.Height) - kFrameAllowance, kMinClientHeight, tallest));
+    resize(width(), clientHeight);
+    move(PlaceOnDesktop(position.Left, position.Top,
+                        QSize(width(), clientHeight + kFrameAllowance)));
+  }
+  FormResize();  // a hidden window gets its resize event only when shown
+  rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
+}
+
+void PresenceBoard::FormDestroy() {
+  if (!services_.writePosition) return;
+  try {
+    services_.writePosition({int32_t(y()), int32_t(x()), int32_t(height() + kFrameAllowance)});
+  } catch (...) {
+    // At program end there is nobody left to tell; the old place stays.
+  }
+}
+
+void PresenceBoard::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void PresenceBoard::FormResize() {
+  const int buttonTop = height() - 10 - BitBtn1->height();
+  BitBtn1->move(BitBtn1->x(), buttonTop);
+  Refresh1->move(Refresh1->x(), buttonTop + 10);
+  // A wider board gives its width to the destination column, never less than designed.
+  const int extra = std::max(0, width() - kDesignWidth);
+  AgdGrid1->resize(kGridDesignWidth + extra, std::max(0, buttonTop - 20));
+  AgdGrid1->setColumnWidth(1, kColumnWidths[1] + extra);
+}
+
+void PresenceBoard::ShowBoard(const std::string& followMeFile) {
+  ++opening_;
+  BoardFile = CutBytes(followMeFile, kMaxLineBytes);
+  RefreshBoard();
+  AGDTimer1->setInterval(kLitMs);
+  AGDTimer1->start();
+  BitBtn1->setFocus();
+  exec();
+  AGDTimer1->stop();
+  ++opening_;  // a read still out answers a board that has closed: dropped
+}
+
+void PresenceBoard::SetLamp(const QColor& color) {
+  lampColor_ = color;
+  Refresh1->repaint();
+}
+
+void PresenceBoard::RefreshBoard() {
+  SetLamp(kLampLit);
+  // A re-read never overlaps the one before of this opening: a share that has not answered
+  // yet keeps the board on its last lines, lamp lit, until it does. A read of an earlier
+  // opening may still be out: this one is queued behind it and reads the file afresh.
+  if (ReadPending()) return;
+  std::function<std::optional<TextLines>(const std::string&)> read = services_.readPresence;
+  if (!read) read = ReadPresenceLinesNow;
+  readOfOpening_ = opening_;
+  share_->Queue([this, read, path = BoardFile, opening = opening_]() -> ShareWorker::Outcome {
+    std::optional<TextLines> lines = read(path);
+    return {[this, opening, lines = std::move(lines)]() mutable {
+              if (opening != opening_) return;
+              readOfOpening_ = -1;
+              TakeRead(std::move(lines));
+              if (quickWait_) quickWait_->quit();
+            },
+            std::nullopt};
+  });
+  QEventLoop wait;
+  quickWait_ = &wait;
+  QTimer::singleShot(kQuickReadMs, &wait, &QEventLoop::quit);
+  if (ReadPending()) wait.exec(QEventLoop::ExcludeUserInputEvents);
+  quickWait_ = nullptr;
+}
+
+void PresenceBoard::TakeRead(std::optional<TextLines> lines) {
+  // A failed read keeps the lines of the last one, without a word.
+  if (!lines) return;
+  BoardLines = std::move(*lines);
+  FillBoard();
+}
+
+void PresenceBoard::FillBoard() {
+  // Every line has a row; the grid keeps at least its designed rows.
+  const std::size_t dataRows = std::max<std::size_t>(kDataRows, BoardLines.size());
+  rows_.resize(dataRows + 1);
+  if (AgdGrid1->rowCount() != int(dataRows)) AgdGrid1->setRowCount(int(dataRows));
+  for (std::size_t row = 1; row <= dataRows; ++row) {
+    const std::size_t line = row - 1;
+    // Rows below the last line are emptied: they would show people no longer in the file.
+    rows_[row] = line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
+  }
+  AgdGrid1->viewport()->update();
+}
+
+void PresenceBoard::AGDTimer1Timer() {
+  if (AGDTimer1->interval() == kDarkMs) {
+    RefreshBoard();
+    AGDTimer1->setInterval(kLitMs);
+    return;
+  }
+  if (ReadPending()) return;  // lit until the read is back
+  SetLamp(kLampDark);
+  AGDTimer1->setInterval(kDarkMs);
+}
+
+void PresenceBoard::AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect) {
+  if (row < 0 || row >= int(rows_.size())) return;
+  const BoardRow& cells = rows_[std::size_t(row)];
+  QColor background = row == 0 ? palette().color(QPalette::Button) : kGridColor;
+  QColor text = Qt::black;
+  switch (RowLookOf(row, cells)) {
+    case RowLook::Present:
+      background = kPresentColor;
+      text = Qt::white;
+      break;
+    case RowLook::Left:
+      background = kLeftColor;
+      text = Qt::white;
+      break;
+    case RowLook::Listed:
+      background = Qt::white;
+      break;
+    case RowLook::Grid:
+      break;
+  }
+  if (row != 0 && column == 2 && IsOverdue(cells.returnTime, Now())) text = kOverdueColor;
+  painter.save();
+  painter.setClipRect(rect);
+  painter.fillRect(rect, background);
+  painter.setPen(text);
+  painter.setFont(AgdGrid1->font());
+  const QRect inner = rect.adjusted(kTextInset, kTextInset, 0, 0);
+  painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QStringFromSjis(CellOf(cells, column)));
+  painter.restore();
+}
+
+bool PresenceBoard::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Refresh1 && event->type() == QEvent::Paint) {
+    QPainter painter(Refresh1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::black);
+    painter.setBrush(lampColor_);
+    painter.drawEllipse(QRectF(Refresh1->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace zolt

@@ -1,0 +1,90 @@
+// The AGD board PresenceBoard: every line of the presence file as a row of handle,
+// destination or status, and return time, re-read every 10 seconds while it is open.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/share_worker.h"
+#include "lan/agd_board.h"
+#include "lan/lan_services.h"
+#include "platform/text_lines.h"
+
+class QEventLoop;
+class QPainter;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace Ui {
+class PresenceBoard;
+}
+
+namespace zolt {
+
+class PresenceBoard : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDataRows = 100;
+  static constexpr int kLitMs = 200;
+  static constexpr int kDarkMs = 9800;
+  // The window's height in ZOLT.INI is its outer height; the frame is taken as this much.
+  static constexpr int kFrameAllowance = 27;
+
+  explicit PresenceBoard(BoardServices services, QWidget* parent = nullptr);
+  // FormDestroy: the board's place goes to ZOLT.INI.
+  ~PresenceBoard() override;
+
+  // AGD1Click from "BoardFile := FollowMeFile" on (the caller checks LAN operation and
+  // pauses its own timer): the opening read, the lamp cycle, the board shown modally.
+  void ShowBoard(const std::string& followMeFile);
+  void RefreshBoard();
+  void FillBoard();
+  void AGDTimer1Timer();
+  void AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect);
+
+  // The cells of a row (0: the title row).
+  const BoardRow& Row(int row) const { return rows_.at(std::size_t(row)); }
+  // Data rows the grid has: every line of the file, and at least kDataRows.
+  int DataRows() const { return int(rows_.size()) - 1; }
+  QColor LampColor() const { return lampColor_; }
+  // A read of the file for this opening has not returned yet.
+  bool ReadPending() const { return readOfOpening_ == opening_; }
+
+  std::string BoardFile;
+  TextLines BoardLines;
+
+  QTableWidget* AgdGrid1;
+  QPushButton* BitBtn1;
+  QWidget* Refresh1;
+  QTimer* AGDTimer1;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormDestroy();
+  void FormResize();
+  void SetLamp(const QColor& color);
+  // The lines a read of this opening brought (nothing: it failed).
+  void TakeRead(std::optional<TextLines> lines);
+
+  std::unique_ptr<Ui::PresenceBoard> ui_;
+  BoardServices services_;
+  std::vector<BoardRow> rows_;
+  QColor lampColor_;
+  // Each showing of the board is an opening of its own: a read that answers after the board
+  // was closed and opened again is of the file as it was then, and is dropped.
+  int opening_ = 0;
+  int readOfOpening_ = -1;  // the opening whose read is out; -1 for none
+  QEventLoop* quickWait_ = nullptr;
+  std::unique_ptr<ShareWorker> share_;
+};
+
+}  // namespace zolt

@@ -1,0 +1,685 @@
+#include "main/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "bar/PatternPaint.h"
+#include "core/follow_me.h"
+#include "core/settings_file.h"
+#include "core/time_text.h"
+#include "main/HandlerGuard.h"
+#include "main/IdleGauge.h"
+#include "main/Pictures.h"
+#include "main/absence_start.h"
+#include "main/preview_clock.h"
+#include "platform/HelpEngine.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
+#include "widgets/BevelPanel.h"
+#include "widgets/ColorsQt.h"
+#include "widgets/FontSetup.h"
+#include "widgets/ScreenPlace.h"
+#include "widgets/TextFields.h"
+#include "widgets/TitleBar.h"
+#include "widgets/UiText.h"
+
+namespace zolt {
+namespace {
+
+// The designed layout. The client size follows from it in FormCreate (424 x 166).
+constexpr QRect kBevel1(12, 8, 138, 32);
+constexpr int kToolTop = 12;
+constexpr int kToolLeft = 16;
+constexpr int kToolStep = 26;
+constexpr int kToolSize = 24;
+constexpr QRect kHeaderBox(12, 50, 124, 24);
+constexpr QRect kStart(144, 50, 76, 24);
+constexpr QRect kOrbekBox(12, 80, 208, 24);
+constexpr QRect kFooterBox(12, 110, 124, 24);
+constexpr QRect kPanel3(228, 50, 184, 84);
+constexpr QRect kMiniPanel1(9, 24, 166, 36);
+constexpr QRect kSvPanel1(12, 142, 400, 12);
+constexpr QSize kDesignedClient(424, 164);
+// Title bar and border of a window as designed, for the centred default position.
+constexpr QSize kDesignedDecoration(6, 28);
+constexpr int kPreviewFontPixels = 16;
+constexpr int kPreviewClockFontPixels = 13;
+constexpr int kPreviewClockTop = 6;
+constexpr int kPreviewClockHeight = 23;
+
+const std::string& PresentText() {
+  static const std::string text = Sjis("在席");
+  return text;
+}
+const std::string& PausedText() {
+  static const std::string text = Sjis("休止");
+  return text;
+}
+const std::string& LeftText() {
+  static const std::string text = Sjis("退席");
+  return text;
+}
+
+QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
+  auto* box = new QComboBox(parent);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  // What the user types is the text of the box: no completion from the list (which would
+  // also take a listed phrase for one typed in another case).
+  box->setCompleter(nullptr);
+  MakeSjisField(*box, kMaxLineBytes);
+  box->setGeometry(geometry);
+  return box;
+}
+
+// Each item keeps the bytes it was read with: a phrase that passes through Unicode unedited
+// could come back changed (a character cut at 255 bytes, an IBM extension code of the NEC
+// set re-coded), and one nobody edited must be written back as it was.
+constexpr int kPhraseBytesRole = Qt::UserRole + 1;
+
+void FillBox(QComboBox* box, const std::vector<std::string>& items) {
+  box->clear();
+  for (const std::string& item : items) {
+    box->addItem(QStringFromSjis(item));
+    box->setItemData(box->count() - 1, QByteArray::fromStdString(item), kPhraseBytesRole);
+  }
+}
+
+// The item's bytes as read, unless its text has been changed since.
+std::string ItemBytes(const QComboBox* box, int index) {
+  const QString text = box->itemText(index);
+  const QByteArray bytes = box->itemData(index, kPhraseBytesRole).toByteArray();
+  if (!bytes.isNull() && QStringFromSjis(std::string_view(bytes.constData(), bytes.size())) == text)
+    return bytes.toStdString();
+  return SjisFromQString(text);
+}
+
+std::vector<std::string> BoxItems(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(ItemBytes(box, i));
+  return items;
+}
+
+// The selected item as the old combo box reports it: none once the text was edited.
+int32_t SelectedIndex(const QComboBox* box) {
+  const int index = box->currentIndex();
+  if (index < 0 || box->itemText(index) != box->currentText()) return -1;
+  return index;
+}
+
+QLabel* TransparentLabel(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  label->setAutoFillBackground(false);
+  return label;
+}
+
+void SetLabelColor(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+}
+
+QToolButton* ToolButton(QWidget* parent, int index, const QIcon& glyph, const char* hint) {
+  auto* button = new QToolButton(parent);
+  button->setAutoRaise(true);
+  button->setIcon(glyph);
+  button->setIconSize(QSize(20, 20));
+  button->setToolTip(UiText(hint));
+  button->setGeometry(kToolLeft + index * kToolStep, kToolTop, kToolSize, kToolSize);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      services_(std::move(services)) {
+  setWindowTitle(QStringLiteral("Orbek for Windows"));
+  TellTitleBarButtons(this);
+  setWindowIcon(ProgramIcon());
+  setFont(QFont(InstalledFace(QStringLiteral("System"))));
+  CreateControls();
+  FormCreate();
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::FocusWindowChanged);
+}
+
+MainWindow::~MainWindow() {
+  FormDestroy();
+}
+
+void MainWindow::CreateControls() {
+  resize(kDesignedClient);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setFrameShape(QFrame::Panel);
+  Bevel1->setFrameShadow(QFrame::Raised);
+  Bevel1->setGeometry(kBevel1);
+  Memo1 = ToolButton(this, 0, MemoGlyph(), "メモ確認");
+  Setup1 = ToolButton(this, 1, SetupGlyph(), "各種設定");
+  LAN1 = ToolButton(this, 2, LanGlyph(), "LAN対応");
+  AGD1 = ToolButton(this, 3, AgdGlyph(), "AGD表示");
+  Help1 = ToolButton(this, 4, HelpGlyph(), "ヘルプ");
+
+  Image2 = new QLabel(this);
+  Image2->setPixmap(LogoPixmap(36));
+  Image2->setGeometry(236, 6, 36, 36);
+  const QFont logoFont = QFontOf(FontSpec{"Arial", 0, 0, true, true}, 35);
+  const struct {
+    QLabel** label;
+    QPoint offset;
+    QColor color;
+  } logoLayers[] = {{&Label1, {1, 1}, QColor(128, 128, 128)},
+                    {&Label2, {-1, -1}, QColor(255, 255, 255)},
+                    {&Label3, {0, 0}, QColor(192, 192, 192)}};
+  for (const auto& layer : logoLayers) {
+    QLabel* label = TransparentLabel(QStringLiteral("ZOLT"), this);
+    label->setFont(logoFont);
+    SetLabelColor(label, layer.color);
+    label->setGeometry(QRect(QPoint(292, 2) + layer.offset, QSize(120, 42)));
+    *layer.label = label;
+  }
+
+  HeaderBox1 = PhraseBox(this, kHeaderBox);
+  Start1 = new QPushButton(QStringLiteral("START"), this);
+  Start1->setGeometry(kStart);
+  Start1->setDefault(true);
+  OrbekBox1 = PhraseBox(this, kOrbekBox);
+  FooterBox1 = PhraseBox(this, kFooterBox);
+  setTabOrder(HeaderBox1, Start1);
+  setTabOrder(Start1, OrbekBox1);
+  setTabOrder(OrbekBox1, FooterBox1);
+
+  Panel3 = new BevelPanel(this);
+  Panel3->SetColor(Qt::black);
+  Panel3->SetOuterBevel(Bevel::Lowered);
+  Panel3->setGeometry(kPanel3);
+
+  MiniPanel1 = new BevelPanel(Panel3);
+  MiniPanel1->SetBevelWidth(2);
+  MiniPanel1->setGeometry(kMiniPanel1);
+  Image1 = new QLabel(MiniPanel1);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+  const QString sample = UiText("私はここよ");
+  MiniTTL1 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL2 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL3 = TransparentLabel(sample, MiniPanel1);
+  MiniTTL1->move(8, 8);
+  MiniTTL2->move(10, 10);
+  MiniTTL3->move(9, 9);
+  MiniPanel2 = new BevelPanel(MiniPanel1);
+  MiniPanel2->SetInnerBevel(Bevel::Lowered);
+  MiniPanel2->setGeometry(100, kPreviewClockTop, 60, kPreviewClockHeight);
+  ClkLabel1 = new QLabel(MiniPanel2);
+  ClkLabel1->hide();
+
+  SvPanel1 = new BevelPanel(this);
+  SvPanel1->SetOuterBevel(Bevel::None);
+  SvPanel1->setGeometry(kSvPanel1);
+  SvGauge1 = new IdleGauge(SvPanel1);
+  SvGauge1->setGeometry(0, 0, kSvPanel1.width(), kSvPanel1.height());
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+
+  PopupMenu1 = new QMenu(this);
+  Contents1 = PopupMenu1->addAction(UiText("目次(&C)"));
+  Search1 = PopupMenu1->addAction(UiText("キーワードで検索(&S)"));
+  PopupMenu1->addSeparator();
+  HelpOnHelp1 = PopupMenu1->addAction(UiText("ヘルプの使い方(&H)"));
+  PopupMenu1->addSeparator();
+  About1 = PopupMenu1->addAction(UiText("バージョン情報(&A)"));
+
+  connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
+  connect(Start1, &QPushButton::clicked, this, Guarded([this] { Start1Click(); }));
+  connect(Memo1, &QToolButton::clicked, this, Guarded([this] { Memo1Click(); }));
+  connect(Setup1, &QToolButton::clicked, this, Guarded([this] { Setup1Click(); }));
+  connect(LAN1, &QToolButton::clicked, this, Guarded([this] { LAN1Click(); }));
+  connect(AGD1, &QToolButton::clicked, this, Guarded([this] { AGD1Click(); }));
+  connect(Help1, &QToolButton::clicked, this, Guarded([this] { Help1Click(); }));
+  connect(Contents1, &QAction::triggered, this, Guarded([this] { Contents1Click(); }));
+  connect(Search1, &QAction::triggered, this, Guarded([this] { Search1Click(); }));
+  connect(HelpOnHelp1, &QAction::triggered, this, Guarded([this] { HelpOnHelp1Click(); }));
+  connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(); }));
+}
+
+void MainWindow::FormCreate() {
+  Timer1->stop();
+  ProgramDir = zolt::ProgramDir();
+  SeedRandomFromClock();
+
+  PhraseLines = LoadPhraseLines(ProgramDir);
+  const PhraseLists lists = SplitPhraseLines(PhraseLines);
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+
+  WindowGeometry geometry;
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    geometry.screenWidth = screen->geometry().width();
+    geometry.screenHeight = screen->geometry().height();
+  }
+  geometry.windowWidth = kDesignedClient.width() + kDesignedDecoration.width();
+  geometry.windowHeight = kDesignedClient.height() + kDesignedDecoration.height();
+  const LoadedSettings loaded = LoadSettings(ProgramDir, geometry);
+  settings = loaded.settings;
+  HeaderBox1->setCurrentIndex(loaded.boxes.Header);
+  OrbekBox1->setCurrentIndex(loaded.boxes.Orbek);
+  FooterBox1->setCurrentIndex(loaded.boxes.Footer);
+  // A place off every screen (another monitor once, a hand-edited file) comes onto one.
+  move(PlaceOnDesktop(loaded.Left, loaded.Top, kDesignedClient + kDesignedDecoration));
+  IdleCounter = settings.StartDelay;
+
+  setFixedSize(Panel3->x() + Panel3->width() + Bevel1->x(),
+               SvPanel1->y() + SvPanel1->height() + Bevel1->x());
+
+  MiniPanel1->SetInnerBevel(settings.BarStyle != 0 ? Bevel::Lowered : Bevel::None);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+
+  SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
+  AGD1->setEnabled(settings.Operate);
+  if (settings.Operate) UpdatePresence(PresentText(), true);
+  SwitchIdleHook(0, settings.SaverMode);
+  SettingsPage = 0;
+  Start1->setFocus();
+}
+
+void MainWindow::FormActivate() {
+  // While the bar or a dialog that stopped the timer is up, the timer stays stopped, even
+  // when the window manager hands the blocked main window the focus.
+  if (inAbsence_ || (QApplication::activeModalWidget() && !Timer1->isActive())) return;
+  Timer1->start();
+  MiniClockText = "00:00";
+  ApplyBarLook();
+  // Only the activation at program start minimises the window; arming it again on every
+  // later activation would minimise the window a second after each dialog closes.
+  if (!everActivated_) IconStartPending = true;
+  everActivated_ = true;
+}
+
+void MainWindow::FocusWindowChanged(QWindow* window) {
+  if (!window) return;  // another program is active: the active form stays as it was
+  if (window == windowHandle() && lastFocusWindow_ != window && !destroyed_) {
+    lastFocusWindow_ = window;
+    Guarded([this] { FormActivate(); })();
+    return;
+  }
+  lastFocusWindow_ = window;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A window manager may refuse the new window the focus: the timer must run all the same.
+  if (!everActivated_) {
+    lastFocusWindow_ = windowHandle();
+    FormActivate();
+  }
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // The startup benchmark times the launch up to this first paint.
+  if (qEnvironmentVariableIsSet("ZOLT_STARTUP_PROBE")) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stdout);
+    // The peak memory is taken over the whole start-up, the windows made after this paint too.
+    QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+  }
+  Q_EMIT FirstPainted();
+}
+
+void MainWindow::Timer1Timer() {
+  // While an update waits for the share, the countdown must not start an absence under it.
+  if (destroyed_ || inAbsence_ || awaitingPresence_) return;
+  if (IconStartPending) {
+    IconStartPending = false;
+    if (settings.IconStart) showMinimized();
+  }
+  if (IdleCountdownOn(settings.SaverMode)) {
+    const IdleTick tick =
+        RunIdleTick(settings.StartDelay, services_.isDosBoxActive(), services_.idlemon);
+    if (tick.counter) IdleCounter = *tick.counter;
+    if (tick.gauge) SvGauge1->setValue(*tick.gauge);
+    if (tick.expired) {
+      if (isMinimized()) showNormal();
+      const std::string saverText =
+          ChooseSaverText(settings.SaverMode, settings.SvStrPtr, SaverPhrases);
+      const std::string destination = SaverDestination(saverText);
+      if (settings.Operate) UpdatePresence(PausedText(), false);
+      StartAbsence(BoxText(HeaderBox1), destination, BoxText(FooterBox1), true);
+      return;
+    }
+  }
+  if (isVisible()) {
+    const std::string now = CurrentTimeText();
+    if (now != MiniClockText) {
+      MiniClockText = CutBytes(now, 6);
+      ShowPreviewClock(MiniClockText);
+    }
+  }
+}
+
+void MainWindow::Start1Click() {
+  if (settings.DspMode == 1) {
+    const int result = services_.askReturnTime(ReturnHour, ReturnMinute);
+    if (result != 1) return;  // QDialog::Accepted
+  }
+  if (settings.Operate) {
+    UpdatePresence(
+        StartPresenceStatus(BoxText(OrbekBox1), settings.DspMode, ReturnHour, ReturnMinute), true);
+  }
+  StartAbsence(BoxText(HeaderBox1), BoxText(OrbekBox1), BoxText(FooterBox1), false);
+}
+
+void MainWindow::StartAbsence(const std::string& header, const std::string& destination,
+                              const std::string& footer, bool saverFlag) {
+  const BarLook look = MakeBarLook(settings);
+  Absence = MakeAbsenceParams(settings, {header, destination, footer, saverFlag}, ProgramDir,
+                              ReturnHour, ReturnMinute);
+  Timer1->stop();
+  services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+  inAbsence_ = true;
+  try {
+    services_.showBar(look, Absence);
+  } catch (...) {
+    // The error goes to the error box; the countdown and the clock go on.
+    inAbsence_ = false;
+    if (!destroyed_) Timer1->start();
+    throw;
+  }
+  inAbsence_ = false;
+  // The program may have been ended while the bar was up (session end, signal).
+  if (destroyed_) return;
+  Timer1->start();
+  if (settings.Operate) UpdatePresence(PresentText(), false);
+  switch (AfterAbsenceFor(settings.BreakMode)) {
+    case AfterAbsence::CloseProgram:
+      close();
+      break;
+    case AfterAbsence::Minimize:
+      show();
+      showMinimized();
+      break;
+    case AfterAbsence::ShowMainWindow:
+      ShowMainWindowInFront();
+      Start1->setFocus();
+      break;
+    case AfterAbsence::Nothing:
+      break;
+  }
+}
+
+void MainWindow::UpdatePresence(const std::string& status, bool showErrors) {
+  if (!presence_) {
+    presence_ = std::make_unique<PresenceWorker>([this](std::function<void()> answer) {
+      // Dropped by Qt when the window is gone before it arrives.
+      QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
+    });
+  }
+  struct Wait {
+    std::optional<PresenceFailure> result;
+    QEventLoop* loop = nullptr;
+  };
+  auto wait = std::make_shared<Wait>();
+  presence_->Update(settings.HandleName, settings.FollowMeFile, status,
+                    PresenceWorker::Done([this, wait](const PresenceFailure& result) {
+                      presenceSilent_ = false;
+                      wait->result = result;
+                      if (wait->loop) wait->loop->quit();
+                    }));
+  // A share known to be silent is not waited for again at every update; the update stays
+  // queued and is written once the share answers.
+  if (!presenceSilent_) {
+    QEventLoop loop;
+    QTimer::singleShot(kPresenceAnswerMs, &loop, &QEventLoop::quit);
+    wait->loop = &loop;
+    const bool waitingBefore = awaitingPresence_;
+    awaitingPresence_ = true;
+    // Painting, timers and the other windows go on; input waits for the answer.
+    if (!wait->result) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    awaitingPresence_ = waitingBefore;
+    wait->loop = nullptr;
+    if (!wait->result) presenceSilent_ = true;
+  }
+  const bool written = wait->result && wait->result->result == PresenceWriteResult::Written;
+  if (!written && showErrors) {
+    PresenceFailure failure = wait->result.value_or(PresenceFailure{});
+    failure.silent = !wait->result;
+    ShowMessage(FollowMeErrorText(failure), MessageButtons::Ok);
+  }
+}
+
+void MainWindow::ShowMainWindowInFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::ShowFromOtherStart() {
+  // While a dialog or the bar is up, that window is the one in front.
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front) front = this;
+  if (front->isMinimized() || !front->isVisible()) front->showNormal();
+  front->raise();
+  front->activateWindow();
+  if (QWindow* window = front->windowHandle()) window->requestActivate();
+}
+
+void MainWindow::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  Timer1->stop();
+  if (settings.Operate) UpdatePresence(LeftText(), false);
+  SwitchIdleHook(settings.SaverMode, 0);
+  SaveSettings();
+  QuitHelp();
+}
+
+void MainWindow::QueryEndSession() {
+  SaveSettings();
+  if (settings.Operate) UpdatePresence(LeftText(), false);
+}
+
+void MainWindow::CloseWithoutUser() {
+  closingWithoutUser_ = true;
+  close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closingWithoutUser_) {
+    GuardedUnattended([this] { FormDestroy(); })();
+  } else {
+    Guarded([this] { FormDestroy(); })();
+  }
+  event->accept();
+}
+
+void MainWindow::SaveSettings() {
+  const QPoint position = pos();
+  zolt::SaveSettings(ProgramDir, settings, CurrentBoxSelection(), position.y(), position.x(),
+                     CurrentPhraseLists());
+}
+
+BoxSelection MainWindow::CurrentBoxSelection() const {
+  return BoxSelection{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
+                      SelectedIndex(FooterBox1)};
+}
+
+void MainWindow::SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection) {
+  FillBox(HeaderBox1, lists.Header);
+  FillBox(OrbekBox1, lists.Orbek);
+  FillBox(FooterBox1, lists.Footer);
+  SaverPhrases = lists.Saver;
+  HeaderBox1->setCurrentIndex(selection.Header);
+  OrbekBox1->setCurrentIndex(selection.Orbek);
+  FooterBox1->setCurrentIndex(selection.Footer);
+}
+
+std::string MainWindow::BoxText(const QComboBox* box) {
+  const int32_t selected = SelectedIndex(box);
+  return CutBytes(selected >= 0 ? ItemBytes(box, selected) : SjisFromQString(box->currentText()),
+                  kMaxLineBytes);
+}
+
+PhraseLists MainWindow::CurrentPhraseLists() const {
+  PhraseLists lists;
+  lists.Header = BoxItems(HeaderBox1);
+  lists.Orbek = BoxItems(OrbekBox1);
+  lists.Footer = BoxItems(FooterBox1);
+  lists.Saver = SaverPhrases;
+  return lists;
+}
+
+void MainWindow::SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode) {
+  const bool wasOn = IdleCountdownOn(oldSaverMode);
+  const bool on = IdleCountdownOn(newSaverMode);
+  if (!wasOn && on) {
+    SuspendWindowsSaver();
+    services_.installIdleHook();
+    services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+  } else if (wasOn && !on) {
+    services_.removeIdleHook();
+    RestoreWindowsSaver();
+  }
+}
+
+void MainWindow::SuspendWindowsSaver() {
+  if (!IdleCountdownOn(settings.SaverMode)) return;
+  services_.setScreenSaverActive(false);
+  services_.holdDesktopSaver(true);
+}
+
+void MainWindow::RestoreWindowsSaver() {
+  services_.setScreenSaverActive(SavedSaverActive != 0);
+  // The X saver may stay off (it was at the start); the desktop's is let go all the same.
+  services_.holdDesktopSaver(false);
+}
+
+void MainWindow::ApplyBarLook() {
+  if (settings.BarStyle == 1) MiniPanel1->SetInnerBevel(Bevel::Lowered);
+  if (settings.BarStyle == 0) MiniPanel1->SetInnerBevel(Bevel::None);
+  Image1->setGeometry(MiniPanel1->InnerRect());
+  if (settings.Pattern) {
+    QPixmap picture(Image1->size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    PaintPattern(painter, picture.rect(), settings.PatternFile, settings.DrawMode, ProgramDir);
+    painter.end();
+    Image1->setPixmap(picture);
+  } else {
+    Image1->clear();
+    MiniPanel1->SetColor(ColorFromSetting(settings.BarColor));
+  }
+  const QFont font = QFontOf(settings.BarFont, kPreviewFontPixels);
+  MiniPanel1->setFont(font);
+  for (QLabel* label : {MiniTTL1, MiniTTL2, MiniTTL3}) {
+    label->setFont(font);
+    label->adjustSize();
+  }
+  SetLabelColor(MiniTTL1, ColorFromSetting(-(kColorBtnHighlight + 1)));
+  SetLabelColor(MiniTTL2, ColorFromSetting(-(kColorBtnShadow + 1)));
+  SetLabelColor(MiniTTL3, ColorFromSetting(settings.BarFont.color));
+  ShowPreviewClock(MiniClockText);
+}
+
+void MainWindow::ShowPreviewClock(const std::string& text) {
+  MiniPanel2->SetColor(ColorFromSetting(settings.ClkColor));
+  const QFont font = QFontOf(settings.ClockFont, kPreviewClockFontPixels);
+  MiniPanel2->setFont(font);
+  MiniPanel2->SetTextColor(ColorFromSetting(settings.ClockFont.color));
+  ClkLabel1->setFont(font);
+  const int width =
+      ClkLabel1->fontMetrics().horizontalAdvance(QStringFromSjis(PreviewClockMeasureText(text)));
+  MiniPanel2->setGeometry(MiniPanel1->width() - width - 6, kPreviewClockTop, width,
+                          kPreviewClockHeight);
+  MiniPanel2->SetCaption(QStringFromSjis(PreviewClockCaption(text, settings.ClockFont.italic)));
+}
+
+void MainWindow::Memo1Click() {
+  const std::optional<std::string> path = services_.chooseMemoFile(ProgramDir);
+  if (!path) return;
+  services_.showMemoFile(*path);
+}
+
+void MainWindow::RunWithTimerPaused(const std::function<void()>& window) {
+  // The idle countdown and the clock pause while the window is open, whatever ends it.
+  Timer1->stop();
+  struct Restart {
+    MainWindow* form;
+    ~Restart() {
+      if (!form->destroyed_) form->Timer1->start();
+    }
+  } restart{this};
+  window();
+}
+
+void MainWindow::Setup1Click() {
+  if (!services_.runSettingsDialog) return;
+  RunWithTimerPaused([this] { services_.runSettingsDialog(SettingsPage); });
+}
+void MainWindow::LAN1Click() {
+  if (services_.runLanDialog) {
+    RunWithTimerPaused(services_.runLanDialog);
+  } else {
+    ShowMessage(Sjis("LAN対応の設定は準備中です"));
+  }
+}
+void MainWindow::AGD1Click() {
+  if (!settings.Operate) return;
+  if (services_.showAgdBoard) {
+    RunWithTimerPaused(services_.showAgdBoard);
+  } else {
+    ShowMessage(Sjis("AGD表示は準備中です"));
+  }
+}
+
+void MainWindow::Help1Click() {
+  const QRect frame = frameGeometry();
+  PopupMenu1->popup(
+      QPoint(frame.left() + 10 + Help1->x() + Help1->width(), frame.top() + 20 + Help1->y()));
+}
+
+void MainWindow::Contents1Click() {
+  ShowHelpContents();
+}
+void MainWindow::Search1Click() {
+  ShowHelpKeywordIndex();
+}
+void MainWindow::HelpOnHelp1Click() {
+  ShowHelpOnHelp();
+}
+
+void MainWindow::About1Click() {
+  services_.showAbout();
+}
+
+}  // namespace zolt

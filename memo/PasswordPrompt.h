@@ -1,0 +1,67 @@
+// The password prompt with the visitors' memo: asks for the absence password when the bar is
+// interrupted, and keeps the memo log until a right password writes it to the day's file.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace zolt {
+
+class PasswordPrompt : public QDialog {
+  Q_OBJECT
+ public:
+  explicit PasswordPrompt(QWidget* parent = nullptr);
+  ~PasswordPrompt() override;
+
+  // "開始時刻 " + T, each time the bar is shown.
+  void AddStartLine();
+  // Before the prompt: the Password field emptied, then "================",
+  // T + " メッセージ " + N and ">" added to the memo.
+  void PreparePrompt(int interruptCount);
+  // Shows the dialog modally; returns the text of Password when it closes (Shift-JIS), cut
+  // as the settings dialog cuts the password it stores.
+  std::string RunPrompt();
+  // After a right password: "終了時刻 " + T and " " added, the day's memo file written and
+  // the memo emptied. When the file cannot be written the error text goes to the standard
+  // error box, every line stays in the memo (the next right password writes it) and the
+  // result is false.
+  bool CompleteWithRightPassword(const std::string& memoDir);
+  // At program end: the lines a failed write left in the memo go to the kept memo file beside
+  // the memo files (KeepMemo). True when there were none or they are kept; false with
+  // errorText when even that file cannot be written.
+  bool KeepUnwrittenMemo(std::string& errorText);
+  // The memo's lines as displayed (a wrapped line gives several), Shift-JIS; the empty line
+  // after a final line break is not one.
+  std::vector<std::string> MemoLines() const;
+
+  void FormActivate();
+  void FormClose();
+  void CancelBtnClick();
+  void BtnMemoClick();
+
+  QLabel* Label1;
+  QLineEdit* Password;
+  QPushButton* OKBtn;
+  QPushButton* CancelBtn;
+  QPushButton* BtnMemo;
+  QPlainTextEdit* Memo1;
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void AppendMemoLine(const std::string& sjisLine);
+  std::optional<std::string> unwrittenMemoDir_;  // where the memo failed to be written
+};
+
+}  // namespace zolt

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lan/LanDialog.h"
+#include "platform/HelpEngine.h"
+#include "platform/sjis.h"
+#include "support/message_recorder.h"
+#include "support/program_home.h"
+#include "support/temp_dir.h"
+#include "support/typing.h"
+#include "support/when_shown.h"
+
+namespace zolt {
+namespace {
+
+using test::MessageRecorder;
+using test::TempDir;
+using test::WhenActive;
+
+class LanDialogTest : public ::testing::Test {
+ protected:
+  LanDialogTest() : dialog_(Services()) {}
+
+  LanDialogServices Services() {
+    LanDialogServices services;
+    services.settings = [this]() -> Settings& { return settings_; };
+    services.destinations = [this] { return destinations_; };
+    services.enableAgdButton = [this](bool enabled) { agdEnabled_.push_back(enabled); };
+    services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
+      ++returnTimeAsked_;
+      hour = 14;
+      minute = 5;
+      return returnTimeOk_;
+    };
+    services.beep = [this] { ++beeps_; };
+    services.askYesNo = [this](const std::string& text, const std::string& caption) {
+      questions_.push_back(caption + "|" + text);
+      return answerYes_;
+    };
+    services.choosePresenceFile = [this](const std::string& startDir) {
+      startDirs_.push_back(startDir);
+      return chosen_;
+    };
+    return services;
+  }
+
+  // Runs the dialog as the LAN button does, with whileOpen acting on it once it is up.
+  void RunDialog(std::function<void()> whileOpen) {
+    WhenActive(&dialog_, std::move(whileOpen));
+    dialog_.LAN1Click();
+  }
+
+  void ClickTab(int page) {
+    QTabBar* bar = dialog_.SetNote1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    ASSERT_EQ(dialog_.SetNote1->currentIndex(), page);
+  }
+  static void Retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    test::TypeInto(edit, text);
+  }
+  static std::vector<std::string> Items(const QComboBox* box) {
+    std::vector<std::string> items;
+    for (int i = 0; i < box->count(); ++i) items.push_back(SjisFromQString(box->itemText(i)));
+    return items;
+  }
+
+  TempDir share_;
+  Settings settings_;
+  std::vector<std::string> destinations_{Sjis("日付表示"), Sjis("食堂"), Sjis("$ただいま瞑想中")};
+  std::vector<bool> agdEnabled_;
+  int returnTimeAsked_ = 0;
+  bool returnTimeOk_ = true;
+  int beeps_ = 0;
+  std::vector<std::string> questions_;
+  bool answerYes_ = true;
+  std::vector<std::string> startDirs_;
+  std::optional<std::string> chosen_;
+  MessageRecorder messages_;
+  LanDialog dialog_;
+};
+
+TEST_F(LanDialogTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings) {
+  // Written by another PC under another spelling of the name.
+  share_.Write("FollowMe.DAT", "SYS:ROSTER #01\r\nalice:" + Sjis("在席") + "\r\nno colon\r\n");
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  QUrl helpShown;
+  SetHelpOpenerForTest([&](const QUrl& url) {
+    helpShown = url;
+    return true;
+  });
+  RunDialog([&] {
+    EXPECT_EQ(dialog_.windowTitle(), QString::fromUtf8("ＬＡＮ対応の設定"));
+    EXPECT_EQ(dialog_.SetNote1->currentIndex(), 1);
+    EXPECT_EQ(Items(dialog_.AGDBox1),
+              (std::vector<std::string>{"SYS:ROSTER #01", "alice:" + Sjis("在席"), "no colon"}));
+    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 0);
+    EXPECT_EQ(Items(dialog_.LanHdlBox1), (std::vector<std::string>{"SYS", "alice"}));
+    EXPECT_EQ(dialog_.LanHdlBox1->currentIndex(), 0);
+    EXPECT_EQ(SjisFromQString(dialog_.RemoteObBox1->currentText()), Sjis("食堂"));
+    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir());
+    EXPECT_EQ(dialog_.LanHdlEdit1->text(), "me");
+    QTest::mouseClick(dialog_.HelpBtn, Qt::LeftButton);
+
+    ClickTab(0);
+    QTest::mouseClick(dialog_.LanOperate1, Qt::LeftButton);
+    // Ten bytes typed: the field takes eight, at whole characters (亜 does not fit).
+    Retype(dialog_.LanHdlEdit1, QString::fromUtf8("abcdefg亜b"));
+    // A directory without its closing "/".
+    Retype(dialog_.FollowMeEdit1, QString::fromStdString(share_.Dir() + "sub"));
+    QTest::mouseClick(dialog_.OKBtn, Qt::LeftButton);
+  });
+  SetHelpOpenerForTest({});
+  EXPECT_TRUE(helpShown.toString().endsWith("topic9000.html"))
+      << helpShown.toString().toStdString();
+  EXPECT_FALSE(settings_.Operate);
+  EXPECT_EQ(settings_.HandleName, "abcdefgb");
+  EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "sub/FOLLOWME.DAT");
+  EXPECT_EQ(agdEnabled_, std::vector<bool>{false});
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(LanDialogTest, FewerThanTwoDestinationsSelectWhatThereIs) {
+  for (std::size_t count : {0u, 1u}) {
+    destinations_.resize(count);
+    RunDialog([&] {
+      EXPECT_EQ(dialog_.RemoteObBox1->currentIndex(), int(count) - 1);
+      QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+    });
+  }
+}
+
+TEST_F(LanDialogTest, ChoosingADirectoryCreatesTheFileWithItsFillerLineThatStaysAfterCancel) {
+  settings_.FollowMeFile = "FollowMe.DAT";
+  const Settings before = settings_;
+  chosen_ = share_ / "FOLLOWME.DAT";
+  RunDialog([&] {
+    ClickTab(0);
+    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
+    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir());
+    EXPECT_EQ(Items(dialog_.AGDBox1), std::vector<std::string>{"SYS:ROSTER #01"});
+    EXPECT_EQ(Items(dialog_.LanHdlBox1), std::vector<std::string>{"SYS"});
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(
+      questions_[0],
+      Sjis("ファイル作成問い合わせ|指定されたディレクトリにフォローミーファイルが存在しません\r"
+           "新規にフォローミーファイルを作成しますか？"));
+  EXPECT_EQ(startDirs_, std::vector<std::string>{""});
+  EXPECT_EQ(share_.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
+  EXPECT_EQ(settings_, before);
+  EXPECT_TRUE(agdEnabled_.empty());
+  EXPECT_EQ(beeps_, 0);
+}
+
+TEST_F(LanDialogTest, ChoosingAnExistingFileLoadsItAndNoCreatesNothing) {
+  share_.Write("a.dat", "x:1\r\ny:2\r\n");
+  RunDialog([&] {
+    ClickTab(0);
+    chosen_ = share_ / "A.DAT";  // found without regard to case
+    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"x:1", "y:2"}));
+    EXPECT_EQ(Items(dialog_.LanHdlBox1), (std::vector<std::string>{"x", "y"}));
+
+    answerYes_ = false;
+    chosen_ = share_ / "new/FOLLOWME.DAT";
+    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
+    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir() + "new/");
+    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"x:1", "y:2"}));
+
+    // Yes, in a directory that does not exist: the file cannot be made.
+    answerYes_ = true;
+    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.AGDBox1), std::vector<std::string>{"SYS:ROSTER #01"});
+    QTest::mouseClick(dialog_.OKBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(messages_.shown, std::vector<std::string>{Sjis("ファイルは作成出来ませんでした")});
+  EXPECT_EQ(share_.Names(), std::vector<std::string>{"a.dat"});
+  EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "new/FOLLOWME.DAT");
+}
+
+TEST_F(LanDialogTest, ABareFileNameIsReadAndChangedInTheProgramDirectory) {
+  test::ProgramHomeElsewhere where;
+  where.Home().Write("FollowMe.DAT", "SYS:ROSTER #01\r\nAB:x\r\n");
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = "FOLLOWME.DAT";  // stored for an empty directory field
+  RunDialog([&] {
+    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"SYS:ROSTER #01", "AB:x"}));
+    EXPECT_EQ(dialog_.FollowMeEdit1->text(), "");
+    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
+    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "\r\n");
+  EXPECT_TRUE(where.Cwd().Names().empty());
+  EXPECT_EQ(settings_.FollowMeFile, "FOLLOWME.DAT");
+}
+
+// "行削除" removes the chosen handle's line after a question; "No" leaves the file alone.
+TEST_F(LanDialogTest, DeleteRemovesTheChosenHandlesLineAfterAQuestion) {
+  const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nAB:2\r\nme:x\r\n";
+  share_.Write("FOLLOWME.DAT", start);
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  RunDialog([&] {
+    QTRY_COMPARE(dialog_.AGDBox1->count(), 4);
+    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
+    answerYes_ = false;
+    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
+    EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start);
+    answerYes_ = true;
+    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.AGDBox1),
+              (std::vector<std::string>{"SYS:ROSTER #01", "XAB:1", "me:x"}));
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  EXPECT_EQ(questions_.size(), 2u);
+  EXPECT_NE(questions_.back().find("AB"), std::string::npos);
+  EXPECT_TRUE(messages_.shown.empty());
+  EXPECT_EQ(share_.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nXAB:1\r\nme:x\r\n");
+}
+
+TEST_F(LanDialogTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
+  // Lines of handles that AB is a part of, and one that begins with it.
+  const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nABC:2\r\nme:" + Sjis("在席") + "\r\n";
+  share_.Write("FOLLOWME.DAT", start);
+  settings_.Operate = true;
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  const std::string own = Sjis("あなた（リモート先）のハンドルを指定してください");
+  const std::string blank = Sjis("正しい LAN ハンドルを指定してください");
+  const std::string failed =
+      Sjis("行先は変更できませんでした\rフォローミーＤＩＲを設定し直してください");
+  const std::string appended = "AB:" + Sjis("食堂") + "@14:05";
+  const std::string replaced = "AB:" + Sjis("$ただいま瞑想中");
+  struct Step {
+    QString handle;
+    bool tickReturnTime;  // Reiseki1 clicked before the change
+    bool returnTimeOk;
+    std::string message;  // "" for none
+    std::string file;     // after the step
+  };
+  const std::vector<Step> steps = {
+      {"me", false, true, own, start},
+      {QString::fromUtf8("　 　"), false, true, blank, start},
+      {"AB", true, false, "", start},  // the return-time dialog cancelled
+      {"AB", false, true, "", start + appended + "\r\n"},
+  };
+  RunDialog([&] {
+    int expectedBeeps = 0;
+    for (const Step& step : steps) {
+      messages_.shown.clear();
+      returnTimeOk_ = step.returnTimeOk;
+      Retype(dialog_.LanHdlBox1->lineEdit(), step.handle);
+      if (step.tickReturnTime) QTest::mouseClick(dialog_.Reiseki1, Qt::LeftButton);
+      QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+      if (!step.message.empty()) ++expectedBeeps;
+      EXPECT_EQ(messages_.shown, step.message.empty() ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{step.message})
+          << step.handle.toStdString();
+      EXPECT_EQ(beeps_, expectedBeeps) << step.handle.toStdString();
+      EXPECT_EQ(share_.Read("FOLLOWME.DAT"), step.file) << step.handle.toStdString();
+    }
+    EXPECT_EQ(returnTimeAsked_, 2);
+    EXPECT_EQ(SjisFromQString(dialog_.AGDBox1->currentText()), appended);
+    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
+
+    // Untick the return time, choose another destination: the line is replaced in place.
+    QTest::mouseClick(dialog_.Reiseki1, Qt::LeftButton);
+    Retype(dialog_.RemoteObBox1->lineEdit(), QString::fromUtf8("$ただいま瞑想中"));
+    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start + replaced + "\r\n");
+    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
+
+    // A directory that does not hold the file: the change cannot be made.
+    ClickTab(0);
+    Retype(dialog_.FollowMeEdit1, QString::fromStdString(share_.Dir() + "elsewhere"));
+    ClickTab(1);
+    messages_.shown.clear();
+    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    EXPECT_EQ(messages_.shown, std::vector<std::string>{failed});
+    EXPECT_EQ(beeps_, expectedBeeps + 1);
+    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+  });
+  // The change stays after Cancel; the settings do not change.
+  EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start + replaced + "\r\n");
+  EXPECT_EQ(settings_.FollowMeFile, share_ / "FOLLOWME.DAT");
+}
+
+}  // namespace
+}  // namespace zolt
