@@ -138,14 +138,14 @@ run_cases() {
   # The settings dialog: a destination phrase converted, then one left composing while the
   # password tab is clicked; the password typed there is what ZOLT.INI gets.
   say settings && expect "opened settings" >/dev/null
-  click tab SetNote1 0
-  click Memo_Ob1 && key ctrl+End Return && convert kaigishitsu
+  click tab pages 0
+  click destinationPhrasesText && key ctrl+End Return && convert kaigishitsu
   keys 🍣
   check_tip 🍣 "destination list"
   keys himitsu
-  click tab SetNote1 2
-  click PWEdit1 && keys abc
-  click OKBtn
+  click tab pages 2
+  click passwordField && keys abc
+  click okButton
   expect "closed settings" >/dev/null || fail "$im: the settings dialog did not close"
   local ini dat
   ini=$(tr -d '\r' <"$home/ZOLT.INI" 2>/dev/null)

@@ -118,20 +118,20 @@ FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
   Caption("サイズ(&S):", SizeEdit, QRect(298, 6, 60, 20), this);
   for (int size : kFontSizes) SizeList->addItem(QString::number(size));
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setGeometry(356, 26, 72, 28);
-  OKBtn->setDefault(true);
-  CancelBtn = new QPushButton(UiText("キャンセル"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setGeometry(356, 62, 72, 28);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(356, 26, 72, 28);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(UiText("キャンセル"), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  cancelButton->setGeometry(356, 62, 72, 28);
 
-  ColorBtn = new QPushButton(this);
-  ColorBtn->setObjectName(QStringLiteral("FontColor"));
-  ColorBtn->setAutoDefault(false);
-  ColorBtn->setGeometry(8, 200, 170, 26);
-  Caption("色(&C):", ColorBtn, QRect(8, 180, 170, 20), this);
-  ShowSwatch(ColorBtn, color_);
+  colorButton = new QPushButton(this);
+  colorButton->setObjectName(QStringLiteral("colorButton"));
+  colorButton->setAutoDefault(false);
+  colorButton->setGeometry(8, 200, 170, 26);
+  Caption("色(&C):", colorButton, QRect(8, 180, 170, 20), this);
+  ShowSwatch(colorButton, color_);
 
   auto* sampleBox = new QGroupBox(UiText("サンプル"), this);
   sampleBox->setGeometry(186, 176, 242, 78);
@@ -169,15 +169,15 @@ FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
     SizeEdit->setText(text);
     ShowSample();
   });
-  connect(ColorBtn, &QPushButton::clicked, this, [this] {
+  connect(colorButton, &QPushButton::clicked, this, [this] {
     ColorDialog colour{color_};
     if (!colour.Execute(this)) return;
     color_ = colour.Color;
-    ShowSwatch(ColorBtn, color_);
+    ShowSwatch(colorButton, color_);
     ShowSample();
   });
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   ShowSample();
   FaceEdit->setFocus();

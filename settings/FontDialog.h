@@ -31,10 +31,10 @@ class FontChooser : public QDialog {
   QListWidget* StyleList;
   QLineEdit* SizeEdit;
   QListWidget* SizeList;
-  QPushButton* ColorBtn;
+  QPushButton* colorButton;
   QLabel* Sample;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 
  private:
   FontShown Shown() const;

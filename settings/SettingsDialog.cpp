@@ -58,51 +58,55 @@ SettingsDialog::SettingsDialog(SettingsDialogServices services, QWidget* parent)
   setupUi(this);
   TellTitleBarButtons(this);
   setFont(FontOfPixels("System", 18));
-  SetNote1->tabBar()->setFont(FontOfPixels("ＭＳ ゴシック", 13));
+  pages->tabBar()->setFont(FontOfPixels("ＭＳ ゴシック", 13));
   // The six tabs in one row across the dialog (the old notebook put them in rows of four).
-  SetNote1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
-  TabSet1->setFont(FontOfPixels("ＭＳ ゴシック", 11));
-  Memo_Sv1->setFont(FontOfPixels("ＭＳ ゴシック", 16));
-  TabSet1->setShape(QTabBar::RoundedSouth);
-  TabSet1->setDrawBase(false);
-  TabSet1->setExpanding(false);
-  for (const char* tab : {"ヘッダ", "行先", "フッタ", "セーバ"}) TabSet1->addTab(UiText(tab));
-  MakePasswordField(*PWEdit1, kMaxLineBytes);  // cut to 8 bytes on OK
-  for (QPlainTextEdit* memo : {Memo_Hd1, Memo_Ob1, Memo_Ft1, Memo_Sv1}) MakeSjisField(*memo);
-  OKBtn->setDefault(true);
+  pages->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
+  phraseListTabs->setFont(FontOfPixels("ＭＳ ゴシック", 11));
+  saverPhrasesText->setFont(FontOfPixels("ＭＳ ゴシック", 16));
+  phraseListTabs->setShape(QTabBar::RoundedSouth);
+  phraseListTabs->setDrawBase(false);
+  phraseListTabs->setExpanding(false);
+  for (const char* tab : {"ヘッダ", "行先", "フッタ", "セーバ"})
+    phraseListTabs->addTab(UiText(tab));
+  MakePasswordField(*passwordField, kMaxLineBytes);  // cut to 8 bytes on OK
+  for (QPlainTextEdit* memo :
+       {headerPhrasesText, destinationPhrasesText, footerPhrasesText, saverPhrasesText})
+    MakeSjisField(*memo);
+  okButton->setDefault(true);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  Yes1 = PopupMenu1->addAction(UiText("削除する(&Y)"));
-  Yes1->setObjectName(QStringLiteral("Yes1"));
-  No1 = PopupMenu1->addAction(UiText("ｷｬﾝｾﾙ(&C)"));
-  No1->setObjectName(QStringLiteral("No1"));
+  deleteMenu = new QMenu(this);
+  deleteMenu->setObjectName(QStringLiteral("deleteMenu"));
+  deleteAction = deleteMenu->addAction(UiText("削除する(&Y)"));
+  deleteAction->setObjectName(QStringLiteral("deleteAction"));
+  cancelDeleteAction = deleteMenu->addAction(UiText("ｷｬﾝｾﾙ(&C)"));
+  cancelDeleteAction->setObjectName(QStringLiteral("cancelDeleteAction"));
 
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-  connect(SetNote1, &QTabWidget::currentChanged, this, [this] { SetNote1Change(); });
-  connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) { TabSet1Change(tab); });
-  connect(BarFont1, &QPushButton::clicked, this, [this] { BarFont1Click(); });
-  connect(ClkFont1, &QPushButton::clicked, this, [this] { ClkFont1Click(); });
-  connect(BarColor1, &QPushButton::clicked, this, [this] { BarColor1Click(); });
-  connect(ClkColor1, &QPushButton::clicked, this, [this] { ClkColor1Click(); });
-  connect(Pattern1, &QCheckBox::toggled, this, [this] { Pattern1Click(); });
-  connect(Difault1, &QPushButton::clicked, this, [this] { Difault1Click(); });
-  connect(FileDelete1, &QPushButton::clicked, this, [this] { FileDelete1Click(); });
-  connect(Yes1, &QAction::triggered, this, [this] { Yes1Click(); });
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(helpButton, &QPushButton::clicked, this, [this] { onHelpClicked(); });
+  connect(pages, &QTabWidget::currentChanged, this, [this] { onPageChanged(); });
+  connect(phraseListTabs, &QTabBar::currentChanged, this,
+          [this](int tab) { onPhraseListTabChanged(tab); });
+  connect(barFontButton, &QPushButton::clicked, this, [this] { onBarFontClicked(); });
+  connect(clockFontButton, &QPushButton::clicked, this, [this] { onClockFontClicked(); });
+  connect(barColorButton, &QPushButton::clicked, this, [this] { onBarColorClicked(); });
+  connect(clockColorButton, &QPushButton::clicked, this, [this] { onClockColorClicked(); });
+  connect(patternCheck, &QCheckBox::toggled, this, [this] { onPatternToggled(); });
+  connect(defaultsButton, &QPushButton::clicked, this, [this] { onDefaultsClicked(); });
+  connect(deleteFilesButton, &QPushButton::clicked, this, [this] { onDeleteFilesClicked(); });
+  connect(deleteAction, &QAction::triggered, this, [this] { onDeleteConfirmed(); });
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [this] { ShowHelpOfFocus(); });
 
-  FormCreate();
+  fixSize();
 }
 
 SettingsDialog::~SettingsDialog() = default;
 
-void SettingsDialog::FormCreate() {
-  setFixedSize(SetNote1->x() + HelpBtn->x() + HelpBtn->width() + 32,
-               SetNote1->y() + HelpBtn->y() + HelpBtn->height() + 32);
-  SetNote1->resize(size());
+void SettingsDialog::fixSize() {
+  setFixedSize(pages->x() + helpButton->x() + helpButton->width() + 32,
+               pages->y() + helpButton->y() + helpButton->height() + 32);
+  pages->resize(size());
 }
 
 void SettingsDialog::RunSettingsDialog(int16_t& page) {
@@ -115,7 +119,7 @@ void SettingsDialog::RunSettingsDialog(int16_t& page) {
   const MainWindowValues before = services_.values();
   FillSettingsDialog(before, page);
   const int result = exec();
-  page = int16_t(SetNote1->currentIndex());
+  page = int16_t(pages->currentIndex());
   if (result == QDialog::Accepted) ApplySettingsDialog(before);
 }
 
@@ -125,83 +129,84 @@ void SettingsDialog::FillSettingsDialog(const MainWindowValues& values, int16_t 
   screenWidth_ = values.screenWidth;
 
   filledPhrases_ = values.phrases;
-  FillMemo(Memo_Hd1, values.phrases.Header);
-  FillMemo(Memo_Ob1, values.phrases.Orbek);
-  FillMemo(Memo_Ft1, values.phrases.Footer);
-  FillMemo(Memo_Sv1, values.phrases.Saver);
-  TabSet1->setCurrentIndex(1);
-  TabSet1Change(1);
+  FillMemo(headerPhrasesText, values.phrases.Header);
+  FillMemo(destinationPhrasesText, values.phrases.Orbek);
+  FillMemo(footerPhrasesText, values.phrases.Footer);
+  FillMemo(saverPhrasesText, values.phrases.Saver);
+  phraseListTabs->setCurrentIndex(1);
+  onPhraseListTabChanged(1);
 
-  FontDialog1.Font = s.BarFont;
-  FontDialog2.Font = s.ClockFont;
-  ColorDialog1.Color = s.BarColor;
-  ColorDialog2.Color = s.ClkColor;
+  barFontDialog.Font = s.BarFont;
+  clockFontDialog.Font = s.ClockFont;
+  barColorDialog.Color = s.BarColor;
+  clockColorDialog.Color = s.ClkColor;
 
-  Pattern1->setChecked(s.Pattern);
-  SetRadioItemIndex(DrawMode1, s.DrawMode);
-  Pattern1Click();
+  patternCheck->setChecked(s.Pattern);
+  SetRadioItemIndex(drawModeGroup, s.DrawMode);
+  onPatternToggled();
   DlgPatternFile = s.PatternFile;
-  SetRadioItemIndex(BarStyle1, s.BarStyle);
-  SetRadioItemIndex(ClockMode1, s.DspMode);
+  SetRadioItemIndex(barStyleGroup, s.BarStyle);
+  SetRadioItemIndex(clockModeGroup, s.DspMode);
 
   filledPassword_ = s.PWstr;
-  PWEdit1->setText(QStringFromSjis(s.PWstr));
-  PWEdit1->setModified(false);
-  PWReq1->setChecked(s.PWReq);
-  PWScr1->setChecked(s.Scramble);
+  passwordField->setText(QStringFromSjis(s.PWstr));
+  passwordField->setModified(false);
+  passwordRequiredCheck->setChecked(s.PWReq);
+  passwordScrambleCheck->setChecked(s.Scramble);
 
-  SetRadioItemIndex(DeleteMode1, s.MemDeleteMode);
+  SetRadioItemIndex(memoDeleteGroup, s.MemDeleteMode);
   ListMemoFiles();
 
-  SetRadioItemIndex(SaverMode1, s.SaverMode);
-  FillComboBox(SaverStrBox1, values.phrases.Saver);
-  SaverStrBox1->setCurrentIndex(s.SvStrPtr);
-  SttDelay1->setValue(s.StartDelay);
+  SetRadioItemIndex(saverModeGroup, s.SaverMode);
+  FillComboBox(saverPhraseBox, values.phrases.Saver);
+  saverPhraseBox->setCurrentIndex(s.SvStrPtr);
+  startDelayField->setValue(s.StartDelay);
 
-  IconStart1->setChecked(s.IconStart);
-  SetRadioItemIndex(Display1, s.Display);
-  SetRadioItemIndex(BreakMode1, s.BreakMode);
-  Speed1->setValue(s.Speed);
-  MMdetect1->setChecked(s.MouseMoveDetect);
+  iconStartCheck->setChecked(s.IconStart);
+  SetRadioItemIndex(displayGroup, s.Display);
+  SetRadioItemIndex(breakModeGroup, s.BreakMode);
+  speedField->setValue(s.Speed);
+  mouseMoveDetectCheck->setChecked(s.MouseMoveDetect);
 
-  SetNote1->setCurrentIndex(page);
+  pages->setCurrentIndex(page);
 }
 
 void SettingsDialog::ApplySettingsDialog(const MainWindowValues& before) {
   PhraseLists phrases;
-  phrases.Header = EditedPhrases(Memo_Hd1, filledPhrases_.Header);
-  phrases.Orbek = EditedPhrases(Memo_Ob1, filledPhrases_.Orbek);
-  phrases.Footer = EditedPhrases(Memo_Ft1, filledPhrases_.Footer);
-  phrases.Saver = EditedPhrases(Memo_Sv1, filledPhrases_.Saver);
+  phrases.Header = EditedPhrases(headerPhrasesText, filledPhrases_.Header);
+  phrases.Orbek = EditedPhrases(destinationPhrasesText, filledPhrases_.Orbek);
+  phrases.Footer = EditedPhrases(footerPhrasesText, filledPhrases_.Footer);
+  phrases.Saver = EditedPhrases(saverPhrasesText, filledPhrases_.Saver);
   const BoxSelection selection{KeptSelection(before.selection.Header, phrases.Header.size()),
                                KeptSelection(before.selection.Orbek, phrases.Orbek.size()),
                                KeptSelection(before.selection.Footer, phrases.Footer.size())};
   services_.setPhrases(phrases, selection);
 
   Settings s = before.settings;
-  s.BarFont = FontDialog1.Font;
-  s.ClockFont = FontDialog2.Font;
-  s.BarColor = ColorDialog1.Color;
-  s.ClkColor = ColorDialog2.Color;
-  s.Pattern = Pattern1->isChecked();
+  s.BarFont = barFontDialog.Font;
+  s.ClockFont = clockFontDialog.Font;
+  s.BarColor = barColorDialog.Color;
+  s.ClkColor = clockColorDialog.Color;
+  s.Pattern = patternCheck->isChecked();
   s.PatternFile = DlgPatternFile;
-  s.BarStyle = int16_t(RadioItemIndex(BarStyle1));
-  s.DrawMode = int16_t(RadioItemIndex(DrawMode1));
-  s.DspMode = int16_t(RadioItemIndex(ClockMode1));
-  s.PWstr = CutPassword(PWEdit1->isModified() ? SjisFromQString(PWEdit1->text()) : filledPassword_);
-  s.PWReq = PWReq1->isChecked();
-  s.Scramble = PWScr1->isChecked();
-  s.MemDeleteMode = int16_t(RadioItemIndex(DeleteMode1));
-  s.SvStrPtr = int16_t(SaverStrBox1->currentIndex());
+  s.BarStyle = int16_t(RadioItemIndex(barStyleGroup));
+  s.DrawMode = int16_t(RadioItemIndex(drawModeGroup));
+  s.DspMode = int16_t(RadioItemIndex(clockModeGroup));
+  s.PWstr = CutPassword(passwordField->isModified() ? SjisFromQString(passwordField->text())
+                                                    : filledPassword_);
+  s.PWReq = passwordRequiredCheck->isChecked();
+  s.Scramble = passwordScrambleCheck->isChecked();
+  s.MemDeleteMode = int16_t(RadioItemIndex(memoDeleteGroup));
+  s.SvStrPtr = int16_t(saverPhraseBox->currentIndex());
   s.StartDelay = int16_t(
-      SpinEditValue(SjisFromQString(SttDelay1->cleanText()), kStartDelayMin, kStartDelayMax));
+      SpinEditValue(SjisFromQString(startDelayField->cleanText()), kStartDelayMin, kStartDelayMax));
   const int16_t oldSaverMode = before.settings.SaverMode;
-  s.SaverMode = int16_t(RadioItemIndex(SaverMode1));
-  s.IconStart = IconStart1->isChecked();
-  s.Display = int16_t(RadioItemIndex(Display1));
-  s.BreakMode = int16_t(RadioItemIndex(BreakMode1));
-  s.Speed = int16_t(SpinEditValue(SjisFromQString(Speed1->cleanText()), kSpeedMin, kSpeedMax));
-  s.MouseMoveDetect = MMdetect1->isChecked();
+  s.SaverMode = int16_t(RadioItemIndex(saverModeGroup));
+  s.IconStart = iconStartCheck->isChecked();
+  s.Display = int16_t(RadioItemIndex(displayGroup));
+  s.BreakMode = int16_t(RadioItemIndex(breakModeGroup));
+  s.Speed = int16_t(SpinEditValue(SjisFromQString(speedField->cleanText()), kSpeedMin, kSpeedMax));
+  s.MouseMoveDetect = mouseMoveDetectCheck->isChecked();
   services_.setSettings(s);
   services_.switchIdleHook(oldSaverMode, s.SaverMode);
   services_.saveSettings();
@@ -211,92 +216,93 @@ void SettingsDialog::ApplySettingsDialog(const MainWindowValues& before) {
 void SettingsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
-  OKBtn->setFocus();
+  okButton->setFocus();
 }
 
-void SettingsDialog::SetNote1Change() {
-  const std::vector<std::string> phrases = PhrasesOf(Memo_Sv1);
-  const int32_t selected = KeptSelection(SaverStrBox1->currentIndex(), phrases.size());
-  FillComboBox(SaverStrBox1, phrases);
-  SaverStrBox1->setCurrentIndex(selected);
+void SettingsDialog::onPageChanged() {
+  const std::vector<std::string> phrases = PhrasesOf(saverPhrasesText);
+  const int32_t selected = KeptSelection(saverPhraseBox->currentIndex(), phrases.size());
+  FillComboBox(saverPhraseBox, phrases);
+  saverPhraseBox->setCurrentIndex(selected);
 }
 
-void SettingsDialog::TabSet1Change(int newTab) {
-  QPlainTextEdit* memos[] = {Memo_Hd1, Memo_Ob1, Memo_Ft1, Memo_Sv1};
+void SettingsDialog::onPhraseListTabChanged(int newTab) {
+  QPlainTextEdit* memos[] = {headerPhrasesText, destinationPhrasesText, footerPhrasesText,
+                             saverPhrasesText};
   for (int i = 0; i < 4; ++i) memos[i]->setVisible(i == newTab);
   if (newTab >= 0 && newTab < 4) memos[newTab]->raise();
 }
 
-void SettingsDialog::BarFont1Click() {
-  FontDialog1.Execute(this);
+void SettingsDialog::onBarFontClicked() {
+  barFontDialog.Execute(this);
 }
 
-void SettingsDialog::ClkFont1Click() {
-  FontDialog2.Execute(this);
+void SettingsDialog::onClockFontClicked() {
+  clockFontDialog.Execute(this);
 }
 
-void SettingsDialog::BarColor1Click() {
-  if (!Pattern1->isChecked()) {
-    ColorDialog1.Execute(this);
+void SettingsDialog::onBarColorClicked() {
+  if (!patternCheck->isChecked()) {
+    barColorDialog.Execute(this);
     return;
   }
   services_.choosePattern(DlgDir, DlgPatternFile);
 }
 
-void SettingsDialog::ClkColor1Click() {
-  ColorDialog2.Execute(this);
+void SettingsDialog::onClockColorClicked() {
+  clockColorDialog.Execute(this);
 }
 
-void SettingsDialog::Pattern1Click() {
-  BarColor1->setText(UiText(Pattern1->isChecked() ? "模様" : "色"));
+void SettingsDialog::onPatternToggled() {
+  barColorButton->setText(UiText(patternCheck->isChecked() ? "模様" : "色"));
 }
 
-void SettingsDialog::Difault1Click() {
+void SettingsDialog::onDefaultsClicked() {
   const BarPageValues d = BarPageDefaults(screenWidth_);
-  ColorDialog1.Color = d.BarColor;
-  ColorDialog2.Color = d.ClkColor;
-  FontDialog1.Font = d.BarFont;
-  FontDialog2.Font = d.ClockFont;
-  Pattern1->setChecked(d.Pattern);
-  Pattern1Click();
+  barColorDialog.Color = d.BarColor;
+  clockColorDialog.Color = d.ClkColor;
+  barFontDialog.Font = d.BarFont;
+  clockFontDialog.Font = d.ClockFont;
+  patternCheck->setChecked(d.Pattern);
+  onPatternToggled();
   DlgPatternFile = d.PatternFile;
-  SetRadioItemIndex(BarStyle1, d.BarStyle);
-  SetRadioItemIndex(DrawMode1, d.DrawMode);
-  SetRadioItemIndex(ClockMode1, d.DspMode);
+  SetRadioItemIndex(barStyleGroup, d.BarStyle);
+  SetRadioItemIndex(drawModeGroup, d.DrawMode);
+  SetRadioItemIndex(clockModeGroup, d.DspMode);
 }
 
-void SettingsDialog::HelpBtnClick() {
-  const int page = SetNote1->currentIndex();
+void SettingsDialog::onHelpClicked() {
+  const int page = pages->currentIndex();
   if (page >= 0 && page < int(std::size(kPageHelp))) ShowHelpContext(kPageHelp[page].button);
 }
 
 void SettingsDialog::ShowHelpOfFocus() {
-  const int page = SetNote1->currentIndex();
-  if (focusWidget() == SetNote1->tabBar() || page < 0 || page >= int(std::size(kPageHelp))) {
-    ShowHelpContext(kNotebookHelp);
+  const int page = pages->currentIndex();
+  if (focusWidget() == pages->tabBar() || page < 0 || page >= int(std::size(kPageHelp))) {
+    ShowHelpContext(kPageTabsHelp);
   } else {
     ShowHelpContext(kPageHelp[page].page);
   }
 }
 
 void SettingsDialog::ListMemoFiles() {
-  MemListBox1->clear();
+  memoFileList->clear();
   for (const std::string& name : ListFiles(DlgDir, "*.mem")) {
-    auto* item = new QListWidgetItem(QStringFromSjis(name), MemListBox1);
+    auto* item = new QListWidgetItem(QStringFromSjis(name), memoFileList);
     item->setData(Qt::UserRole, QByteArray::fromStdString(name));
   }
 }
 
-void SettingsDialog::FileDelete1Click() {
-  if (MemListBox1->selectedItems().isEmpty()) return;
+void SettingsDialog::onDeleteFilesClicked() {
+  if (memoFileList->selectedItems().isEmpty()) return;
   const QRect frame = frameGeometry();
-  PopupMenu1->popup(QPoint(frame.left() + FileDelete1->x() + FileDelete1->width() + 10,
-                           frame.top() + FileDelete1->y() + 60));
+  deleteMenu->popup(QPoint(frame.left() + deleteFilesButton->x() + deleteFilesButton->width() + 10,
+                           frame.top() + deleteFilesButton->y() + 60));
 }
 
-void SettingsDialog::Yes1Click() {
-  for (int i = 0; i < MemListBox1->count(); ++i) {
-    const QListWidgetItem* item = MemListBox1->item(i);
+void SettingsDialog::onDeleteConfirmed() {
+  for (int i = 0; i < memoFileList->count(); ++i) {
+    const QListWidgetItem* item = memoFileList->item(i);
     if (item->isSelected())
       DeleteFileAt(DlgDir + item->data(Qt::UserRole).toByteArray().toStdString());
   }

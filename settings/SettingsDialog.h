@@ -26,29 +26,29 @@ class SettingsDialog : public QDialog, public Ui::SettingsDialog {
   void RunSettingsDialog(int16_t& page);
   void FillSettingsDialog(const MainWindowValues& values, int16_t page);
 
-  void FormCreate();
-  void SetNote1Change();
-  void TabSet1Change(int newTab);
-  void BarFont1Click();
-  void ClkFont1Click();
-  void BarColor1Click();
-  void ClkColor1Click();
-  void Pattern1Click();
-  void Difault1Click();
-  void HelpBtnClick();
-  void FileDelete1Click();
-  void Yes1Click();
+  void fixSize();
+  void onPageChanged();
+  void onPhraseListTabChanged(int newTab);
+  void onBarFontClicked();
+  void onClockFontClicked();
+  void onBarColorClicked();
+  void onClockColorClicked();
+  void onPatternToggled();
+  void onDefaultsClicked();
+  void onHelpClicked();
+  void onDeleteFilesClicked();
+  void onDeleteConfirmed();
 
   // The directory of the memo files and the pattern chooser, and the pattern file edited.
   std::string DlgDir;
   std::string DlgPatternFile;
-  FontDialog FontDialog1;    // bar font
-  FontDialog FontDialog2;    // clock font
-  ColorDialog ColorDialog1;  // bar colour
-  ColorDialog ColorDialog2;  // clock colour
-  QMenu* PopupMenu1;
-  QAction* Yes1;
-  QAction* No1;
+  FontDialog barFontDialog;
+  FontDialog clockFontDialog;
+  ColorDialog barColorDialog;
+  ColorDialog clockColorDialog;
+  QMenu* deleteMenu;
+  QAction* deleteAction;
+  QAction* cancelDeleteAction;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -34,7 +34,7 @@ constexpr int kStartDelayStep = 10;
 constexpr int kSpeedMin = 1;
 constexpr int kSpeedMax = 10;
 
-// The values of the page "バー設定", which Difault1 restores to their defaults.
+// The values of the page "バー設定", which the defaults button (ﾃﾞｨﾌｫﾙﾄ設定) restores.
 struct BarPageValues {
   FontSpec BarFont;
   FontSpec ClockFont;
@@ -58,7 +58,7 @@ struct PageHelp {
 };
 constexpr PageHelp kPageHelp[] = {{4000, 8001},  {6000, 8002}, {104, 8005},
                                   {13000, 8006}, {1000, 8007}, {14000, 8008}};
-// F1 on the notebook's tabs.
-constexpr int kNotebookHelp = 100;
+// F1 on the tabs of the pages.
+constexpr int kPageTabsHelp = 100;
 
 }  // namespace zolt

@@ -96,7 +96,7 @@ TEST(FontDialog, TheClockFontOpensUprightAndBoldOnItsStandIn) {
     EXPECT_EQ(form->FaceList->currentItem()->text(), ListedFace("Century Gothic"));
     EXPECT_EQ(form->StyleList->currentRow(), 2);  // 太字, not an oblique style of the face
     EXPECT_FALSE(form->Sample->font().italic());
-    QTest::mouseClick(form->CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(form->cancelButton, Qt::LeftButton);
   }));
 }
 
@@ -122,7 +122,7 @@ TEST(FontDialog, EveryFaceOffersTheFourStylesAndBoldIsStoredAndDrawn) {
   EXPECT_TRUE(RunFontDialog(dialog, [](FontChooser* form) {
     EXPECT_EQ(form->StyleList->currentRow(), 2);
     ClickRow(form->StyleList, QString::fromUtf8("標準"));
-    QTest::mouseClick(form->OKBtn, Qt::LeftButton);
+    QTest::mouseClick(form->okButton, Qt::LeftButton);
   }));
   EXPECT_FALSE(dialog.Font.bold);
 }
@@ -152,7 +152,7 @@ TEST(FontDialog, TypedFaceAndSizeAreStoredAndAStandInFaceByTheNameItStandsFor) {
                 QTest::keyClick(form->SizeEdit, Qt::Key_Enter);
               },
               "the colour dialog did not come up");
-    QTest::mouseClick(form->ColorBtn, Qt::LeftButton);
+    QTest::mouseClick(form->colorButton, Qt::LeftButton);
   }));
   EXPECT_EQ(dialog.Font, (FontSpec{"DejaVu Sans Mono", 15, 0x00FF00, false, true}));
 

@@ -1,5 +1,5 @@
-// The settings dialog on the offscreen platform, opened from the real main window's Setup1
-// with the main window's desktop (IDLEMON, screen saver) replaced by a recording fake.
+// The settings dialog on the offscreen platform, opened from the real main window's settings
+// button, with the main window's desktop (IDLEMON, screen saver) replaced by a recording fake.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -172,7 +172,7 @@ class SettingsDialogTest : public ::testing::Test {
     dialog = std::make_unique<SettingsDialog>(std::move(settings));
   }
 
-  // Setup1 of the main window; whileOpen runs once the dialog is up and must close it.
+  // The main window's settings button; whileOpen runs once the dialog is up and must close it.
   void RunDialog(std::function<void()> whileOpen) {
     WhenActive(dialog.get(), std::move(whileOpen));
     window->Setup1Click();
@@ -180,16 +180,14 @@ class SettingsDialogTest : public ::testing::Test {
   }
 
   void ShowPage(int page) {
-    QTabBar* tabs = dialog->SetNote1->tabBar();
+    QTabBar* tabs = dialog->pages->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-    ASSERT_EQ(dialog->SetNote1->currentIndex(), page);
+    ASSERT_EQ(dialog->pages->currentIndex(), page);
   }
   void ShowMemoTab(int tab) {
-    QTest::mouseClick(dialog->TabSet1, Qt::LeftButton, {}, dialog->TabSet1->tabRect(tab).center());
-    ASSERT_EQ(dialog->TabSet1->currentIndex(), tab);
-  }
-  QRadioButton* Item(QWidget* group, int index) {
-    return group->findChild<QRadioButton*>(group->objectName() + "Item" + QString::number(index));
+    QTest::mouseClick(dialog->phraseListTabs, Qt::LeftButton, {},
+                      dialog->phraseListTabs->tabRect(tab).center());
+    ASSERT_EQ(dialog->phraseListTabs->currentIndex(), tab);
   }
 
   TempDir dir;
@@ -207,29 +205,29 @@ TEST_F(SettingsDialogTest, DesignedCaptionSizeAndPages) {
   EXPECT_EQ(dialog->size(), QSize(466, 277));
   const char* captions[] = {"行先リスト", "バー設定",   "パスワード",
                             "メモ削除",   "セーバ起動", "その他"};
-  ASSERT_EQ(dialog->SetNote1->count(), 6);
+  ASSERT_EQ(dialog->pages->count(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(dialog->SetNote1->tabText(i), QString::fromUtf8(captions[i]));
+    EXPECT_EQ(dialog->pages->tabText(i), QString::fromUtf8(captions[i]));
   }
-  EXPECT_EQ(dialog->OKBtn->geometry(), QRect(340, 84, 94, 35));
-  EXPECT_EQ(dialog->HelpBtn->geometry(), QRect(344, 210, 90, 35));
+  EXPECT_EQ(dialog->okButton->geometry(), QRect(340, 84, 94, 35));
+  EXPECT_EQ(dialog->helpButton->geometry(), QRect(344, 210, 90, 35));
 }
 
 TEST_F(SettingsDialogTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
   Start();
   RunDialog([this] {
     EXPECT_FALSE(window->Timer1->isActive());
-    TypeLines(dialog->Memo_Ob1, {QString::fromUtf8("会議室")}, false);
+    TypeLines(dialog->destinationPhrasesText, {QString::fromUtf8("会議室")}, false);
     ShowMemoTab(0);
-    TypeLines(dialog->Memo_Hd1, {QString::fromUtf8("僕は"), "", "x"}, true);
+    TypeLines(dialog->headerPhrasesText, {QString::fromUtf8("僕は"), "", "x"}, true);
     ShowPage(2);
-    Retype(dialog->PWEdit1, " ab ");
-    Click(dialog->PWReq1);
+    Retype(dialog->passwordField, " ab ");
+    Click(dialog->passwordRequiredCheck);
     ShowPage(4);
-    Click(Item(dialog->SaverMode1, 1));
+    Click(dialog->saverChosenPhraseRadio);
     // 5 seconds confirmed with Enter: the spin edit keeps its minimum, and Enter is OK.
-    Retype(dialog->SttDelay1, "5");
-    QTest::keyClick(dialog->SttDelay1, Qt::Key_Return);
+    Retype(dialog->startDelayField, "5");
+    QTest::keyClick(dialog->startDelayField, Qt::Key_Return);
   });
 
   const std::vector<std::string> destinations =
@@ -261,8 +259,8 @@ TEST_F(SettingsDialogTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
   // And off again: the hook out, the screen saver as it was at the start.
   RunDialog([this] {
     ShowPage(4);
-    Click(Item(dialog->SaverMode1, 0));
-    Click(dialog->OKBtn);
+    Click(dialog->saverOffRadio);
+    Click(dialog->okButton);
   });
   EXPECT_EQ(desktop.removes, 1);
   EXPECT_EQ(desktop.saverSwitches, (std::vector<bool>{false, true}));
@@ -286,9 +284,10 @@ TEST_F(SettingsDialogTest, PasswordTypedIsWhatThePromptAcceptsAfterAStartFromThe
     Start();
     RunDialog([&] {
       ShowPage(2);
-      Retype(dialog->PWEdit1, QString::fromUtf8(c.typed));
-      if (dialog->PWScr1->isChecked() != c.scramble) Click(dialog->PWScr1);
-      Click(dialog->OKBtn);
+      Retype(dialog->passwordField, QString::fromUtf8(c.typed));
+      if (dialog->passwordScrambleCheck->isChecked() != c.scramble)
+        Click(dialog->passwordScrambleCheck);
+      Click(dialog->okButton);
     });
     // The running settings hold what the file holds, in this session already.
     EXPECT_EQ(window->settings.PWstr, Sjis(c.stored)) << c.typed;
@@ -317,24 +316,24 @@ TEST_F(SettingsDialogTest, CancelAfterEditsOnEveryPageChangesNothing) {
   const PhraseLists phrasesBefore = window->CurrentPhraseLists();
 
   RunDialog([this] {
-    TypeLines(dialog->Memo_Ob1, {"x"}, true);
+    TypeLines(dialog->destinationPhrasesText, {"x"}, true);
     ShowPage(1);
-    Click(dialog->Pattern1);
-    Click(dialog->Difault1);
-    Click(Item(dialog->BarStyle1, 1));
+    Click(dialog->patternCheck);
+    Click(dialog->defaultsButton);
+    Click(dialog->sunkenBarRadio);
     ShowPage(2);
-    Retype(dialog->PWEdit1, "other");
-    Click(dialog->PWScr1);
+    Retype(dialog->passwordField, "other");
+    Click(dialog->passwordScrambleCheck);
     ShowPage(3);
-    Click(Item(dialog->DeleteMode1, 5));
+    Click(dialog->deleteAfterThreeMonthsRadio);
     ShowPage(4);
-    Click(Item(dialog->SaverMode1, 2));
-    Retype(dialog->SttDelay1, "300");
+    Click(dialog->saverRandomPhraseRadio);
+    Retype(dialog->startDelayField, "300");
     ShowPage(5);
-    Click(Item(dialog->Display1, 1));
-    Click(dialog->MMdetect1);
-    Retype(dialog->Speed1, "3");
-    Click(dialog->CancelBtn);
+    Click(dialog->lcdRadio);
+    Click(dialog->mouseMoveDetectCheck);
+    Retype(dialog->speedField, "3");
+    Click(dialog->cancelButton);
   });
   EXPECT_EQ(dir.Read("ZOLT.INI"), ini);
   EXPECT_EQ(dir.Read("ZOLT.DAT"), dat);
@@ -354,22 +353,22 @@ TEST_F(SettingsDialogTest, ReopensOnTheLastPageWithTheDestinationListInFront) {
     EXPECT_FALSE(window->Timer1->isActive());
     dialog->activateWindow();
     QTest::qWait(50);
-    EXPECT_EQ(dialog->SetNote1->currentIndex(), 0);
+    EXPECT_EQ(dialog->pages->currentIndex(), 0);
     ShowMemoTab(2);
-    EXPECT_TRUE(dialog->Memo_Ft1->isVisible());
-    EXPECT_FALSE(dialog->Memo_Ob1->isVisible());
+    EXPECT_TRUE(dialog->footerPhrasesText->isVisible());
+    EXPECT_FALSE(dialog->destinationPhrasesText->isVisible());
     ShowPage(3);
-    Click(dialog->CancelBtn);
+    Click(dialog->cancelButton);
   });
   EXPECT_EQ(window->SettingsPage, 3);
   RunDialog([this] {
-    EXPECT_EQ(dialog->SetNote1->currentIndex(), 3);
-    EXPECT_EQ(dialog->TabSet1->currentIndex(), 1);
+    EXPECT_EQ(dialog->pages->currentIndex(), 3);
+    EXPECT_EQ(dialog->phraseListTabs->currentIndex(), 1);
     ShowPage(0);
-    EXPECT_TRUE(dialog->Memo_Ob1->isVisible());
-    EXPECT_FALSE(dialog->Memo_Ft1->isVisible());
+    EXPECT_TRUE(dialog->destinationPhrasesText->isVisible());
+    EXPECT_FALSE(dialog->footerPhrasesText->isVisible());
     ShowPage(5);
-    Click(dialog->OKBtn);
+    Click(dialog->okButton);
   });
   EXPECT_EQ(window->SettingsPage, 5);
 }
@@ -380,7 +379,7 @@ TEST_F(SettingsDialogTest, FailedSaveLeavesTheTimerRunningAndThePageRemembered) 
     const test::FileSizeLimit limit(16);  // ZOLT.INI cannot be written
     WhenActive(dialog.get(), [this] {
       ShowPage(5);
-      Click(dialog->OKBtn);
+      Click(dialog->okButton);
     });
     EXPECT_THROW(window->Setup1Click(), ZoltError);
   }
@@ -397,10 +396,10 @@ TEST_F(SettingsDialogTest, SelectionsFollowShortenedListsAndRadioValuesPastTheEn
   Start();
   RunDialog([this] {
     ShowMemoTab(0);
-    TypeLines(dialog->Memo_Hd1, {}, true);  // every header deleted
+    TypeLines(dialog->headerPhrasesText, {}, true);  // every header deleted
     ShowMemoTab(1);
-    TypeLines(dialog->Memo_Ob1, {"a", "b"}, true);  // the selected third is gone
-    Click(dialog->OKBtn);
+    TypeLines(dialog->destinationPhrasesText, {"a", "b"}, true);  // the selected third is gone
+    Click(dialog->okButton);
   });
   EXPECT_EQ(window->HeaderBox1->count(), 0);
   EXPECT_EQ(window->HeaderBox1->currentIndex(), -1);
@@ -416,20 +415,20 @@ TEST_F(SettingsDialogTest, SaverPhraseBoxFollowsTheEditedSaverList) {
   Start();
   RunDialog([this] {
     ShowMemoTab(3);
-    TypeLines(dialog->Memo_Sv1, {"x", "y", "z"}, true);
+    TypeLines(dialog->saverPhrasesText, {"x", "y", "z"}, true);
     ShowPage(4);
-    EXPECT_EQ(Items(dialog->SaverStrBox1), (std::vector<std::string>{"x", "y", "z"}));
-    EXPECT_EQ(dialog->SaverStrBox1->currentIndex(), 1);
+    EXPECT_EQ(Items(dialog->saverPhraseBox), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(dialog->saverPhraseBox->currentIndex(), 1);
     ShowPage(0);
-    TypeLines(dialog->Memo_Sv1, {"only"}, true);
+    TypeLines(dialog->saverPhrasesText, {"only"}, true);
     ShowPage(4);
-    EXPECT_EQ(dialog->SaverStrBox1->currentIndex(), 0);  // the last one left
+    EXPECT_EQ(dialog->saverPhraseBox->currentIndex(), 0);  // the last one left
     ShowPage(0);
-    TypeLines(dialog->Memo_Sv1, {}, true);
+    TypeLines(dialog->saverPhrasesText, {}, true);
     ShowPage(4);
-    EXPECT_EQ(dialog->SaverStrBox1->count(), 0);
-    EXPECT_EQ(dialog->SaverStrBox1->currentIndex(), -1);
-    Click(dialog->OKBtn);
+    EXPECT_EQ(dialog->saverPhraseBox->count(), 0);
+    EXPECT_EQ(dialog->saverPhraseBox->currentIndex(), -1);
+    Click(dialog->okButton);
   });
   EXPECT_TRUE(window->SaverPhrases.empty());
   EXPECT_EQ(window->settings.SvStrPtr, -1);
@@ -448,10 +447,10 @@ TEST_F(SettingsDialogTest, DefaultButtonRestoresTheBarPageOnlyWithSizesByScreenW
     const PhraseLists phrases = window->CurrentPhraseLists();
     RunDialog([this] {
       ShowPage(1);
-      EXPECT_EQ(dialog->BarColor1->text(), QString::fromUtf8("色"));
-      Click(dialog->Difault1);
-      EXPECT_EQ(dialog->BarColor1->text(), QString::fromUtf8("模様"));
-      Click(dialog->OKBtn);
+      EXPECT_EQ(dialog->barColorButton->text(), QString::fromUtf8("色"));
+      Click(dialog->defaultsButton);
+      EXPECT_EQ(dialog->barColorButton->text(), QString::fromUtf8("模様"));
+      Click(dialog->okButton);
     });
     const Settings& s = window->settings;
     EXPECT_EQ(s.BarFont, (FontSpec{Sjis("ＭＳ 明朝"), int16_t(size), 0xFF00FF, true, false}));
@@ -474,7 +473,7 @@ TEST_F(SettingsDialogTest, BarColourButtonOpensThePatternChooserWhenPatternIsTic
   Start();
   RunDialog([this] {
     ShowPage(1);
-    ASSERT_TRUE(dialog->Pattern1->isChecked());
+    ASSERT_TRUE(dialog->patternCheck->isChecked());
     WhenReady([] { return ModalOf<PatternChooser>() != nullptr; },
               [this] {
                 EXPECT_EQ(chooser->StartDir(), dir.Dir());
@@ -482,9 +481,9 @@ TEST_F(SettingsDialogTest, BarColourButtonOpensThePatternChooserWhenPatternIsTic
                 Click(chooser->CancelBtn);
               },
               "the pattern chooser did not come up");
-    Click(dialog->BarColor1);
+    Click(dialog->barColorButton);
     EXPECT_EQ(dialog->DlgPatternFile, "mrbl_r8.bmp");
-    Click(dialog->OKBtn);
+    Click(dialog->okButton);
   });
   EXPECT_EQ(Loaded(dir).PatternFile, "mrbl_r8.bmp");
 }
@@ -511,15 +510,15 @@ TEST_F(SettingsDialogTest, ColourDialogOpensAtTheShownColourAndKeepsASystemColou
   RunDialog([&] {
     ShowPage(1);
     runColourDialog("");
-    Click(dialog->BarColor1);
-    Click(dialog->OKBtn);
+    Click(dialog->barColorButton);
+    Click(dialog->okButton);
   });
   EXPECT_EQ(Loaded(dir).BarColor, -16);
   RunDialog([&] {
     ShowPage(1);
     runColourDialog("#ff0000");
-    Click(dialog->BarColor1);
-    Click(dialog->OKBtn);
+    Click(dialog->barColorButton);
+    Click(dialog->okButton);
   });
   EXPECT_EQ(Loaded(dir).BarColor, 255);
   EXPECT_EQ(window->MiniPanel1->Color(), QColor(255, 0, 0));  // the preview renewed
@@ -533,21 +532,21 @@ TEST_F(SettingsDialogTest, SelectedMemoFilesAreDeletedAtOnceAndStayDeletedAfterC
   Start();
   window->SettingsPage = 3;
   RunDialog([this] {
-    QListWidget* list = dialog->MemListBox1;
+    QListWidget* list = dialog->memoFileList;
     ASSERT_EQ(list->count(), 4);
-    Click(dialog->FileDelete1);  // nothing selected: no menu
-    EXPECT_FALSE(dialog->PopupMenu1->isVisible());
+    Click(dialog->deleteFilesButton);  // nothing selected: no menu
+    EXPECT_FALSE(dialog->deleteMenu->isVisible());
     for (int row : {0, 2, 3}) {  // all but ZT261203.Mem
       QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
                         list->visualItemRect(list->item(row)).center());
     }
     ASSERT_EQ(list->selectedItems().size(), 3);
-    Click(dialog->FileDelete1);
-    ASSERT_TRUE(dialog->PopupMenu1->isVisible());
-    QTest::keyClick(dialog->PopupMenu1, Qt::Key_Y);
+    Click(dialog->deleteFilesButton);
+    ASSERT_TRUE(dialog->deleteMenu->isVisible());
+    QTest::keyClick(dialog->deleteMenu, Qt::Key_Y);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "ZT261203.Mem");
-    Click(dialog->CancelBtn);
+    Click(dialog->cancelButton);
   });
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"ZOLT.DAT", "ZT261203.Mem", "notes.txt"}));
 }
@@ -562,14 +561,15 @@ TEST_F(SettingsDialogTest, HelpButtonAndF1OpenTheContextsOfThePage) {
   RunDialog([&] {
     const int button[] = {8001, 8002, 8005, 8006, 8007, 8008};
     const int page[] = {4000, 6000, 104, 13000, 1000, 14000};
-    QWidget* controls[] = {dialog->Memo_Ob1,    dialog->BarFont1,  dialog->PWEdit1,
-                           dialog->FileDelete1, dialog->SttDelay1, dialog->Speed1};
+    QWidget* controls[] = {dialog->destinationPhrasesText, dialog->barFontButton,
+                           dialog->passwordField,          dialog->deleteFilesButton,
+                           dialog->startDelayField,        dialog->speedField};
     for (int i = 0; i < 6; ++i) {
       ShowPage(i);
       pages.clear();
-      Click(dialog->HelpBtn);
-      dialog->SetNote1->tabBar()->setFocus();
-      QTest::keyClick(dialog->SetNote1->tabBar(), Qt::Key_F1);
+      Click(dialog->helpButton);
+      dialog->pages->tabBar()->setFocus();
+      QTest::keyClick(dialog->pages->tabBar(), Qt::Key_F1);
       controls[i]->setFocus();
       QTest::keyClick(controls[i], Qt::Key_F1);
       EXPECT_EQ(pages,
@@ -577,7 +577,7 @@ TEST_F(SettingsDialogTest, HelpButtonAndF1OpenTheContextsOfThePage) {
                                       QString("topic%1.html").arg(page[i])}))
           << "page " << i;
     }
-    Click(dialog->CancelBtn);
+    Click(dialog->cancelButton);
   });
 }
 
@@ -585,12 +585,12 @@ TEST_F(SettingsDialogTest, NumbersTypedIntoTheSpinEditsAreTakenWholeThenBroughtI
   Start();
   RunDialog([this] {
     ShowPage(4);
-    Retype(dialog->SttDelay1, "700");
-    QTest::keyClick(dialog->SttDelay1, Qt::Key_Tab);  // the focus leaves: into the range
-    EXPECT_EQ(dialog->SttDelay1->value(), 600);
+    Retype(dialog->startDelayField, "700");
+    QTest::keyClick(dialog->startDelayField, Qt::Key_Tab);  // the focus leaves: into the range
+    EXPECT_EQ(dialog->startDelayField->value(), 600);
     ShowPage(5);
-    Retype(dialog->Speed1, "15");
-    QTest::keyClick(dialog->Speed1, Qt::Key_Return);
+    Retype(dialog->speedField, "15");
+    QTest::keyClick(dialog->speedField, Qt::Key_Return);
   });
   const Settings s = Loaded(dir);
   EXPECT_EQ(s.StartDelay, 600);
