@@ -10,7 +10,7 @@
 
 namespace zolt {
 
-// Selected item indices of HeaderBox1, OrbekBox1 and FooterBox1 (-1: no selected item). The
+// Selected item indices of the header, destination and footer boxes (-1: no selected item). The
 // stored value goes to the box unchanged, even when the box has no such item.
 struct BoxSelection {
   int32_t Header{};

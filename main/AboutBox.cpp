@@ -28,26 +28,26 @@ AboutBox::AboutBox(QWidget* parent)
   TellTitleBarButtons(this);
   setFixedSize(300, 176);
 
-  ProgramIcon = new QLabel(this);
-  ProgramIcon->setPixmap(LogoPixmap(48));
-  ProgramIcon->setGeometry(20, 20, 48, 48);
+  logoPicture = new QLabel(this);
+  logoPicture->setPixmap(LogoPixmap(48));
+  logoPicture->setGeometry(20, 20, 48, 48);
 
   const QFont productFont = QFontOf(FontSpec{"Arial", 0, 0, true, true}, 22);
-  ProductName = PlainLabel(QStringLiteral("=ZOLT="), this);
-  ProductName->setFont(productFont);
-  ProductName->setGeometry(88, 16, 200, 30);
+  productNameLabel = PlainLabel(QStringLiteral("=ZOLT="), this);
+  productNameLabel->setFont(productFont);
+  productNameLabel->setGeometry(88, 16, 200, 30);
 
-  Version = PlainLabel(QStringLiteral("Version 1.04"), this);
-  Version->setGeometry(88, 50, 200, 20);
-  Copyright = PlainLabel(UiText("席をはずすときのお知らせと在席表示"), this);
-  Copyright->setGeometry(20, 84, 270, 20);
-  Comments = PlainLabel(UiText("Linux / X11 版"), this);
-  Comments->setGeometry(20, 106, 270, 20);
+  versionLabel = PlainLabel(QStringLiteral("Version 1.04"), this);
+  versionLabel->setGeometry(88, 50, 200, 20);
+  descriptionLabel = PlainLabel(UiText("席をはずすときのお知らせと在席表示"), this);
+  descriptionLabel->setGeometry(20, 84, 270, 20);
+  platformLabel = PlainLabel(UiText("Linux / X11 版"), this);
+  platformLabel->setGeometry(20, 106, 270, 20);
 
-  OKButton = new QPushButton(QStringLiteral("OK"), this);
-  OKButton->setGeometry(110, 136, 80, 30);
-  OKButton->setDefault(true);
-  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setGeometry(110, 136, 80, 30);
+  okButton->setDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 AboutBox::~AboutBox() {}

@@ -14,12 +14,12 @@ class AboutBox : public QDialog {
   explicit AboutBox(QWidget* parent = nullptr);
   ~AboutBox() override;
 
-  QLabel* ProgramIcon;
-  QLabel* ProductName;
-  QLabel* Version;
-  QLabel* Copyright;
-  QLabel* Comments;
-  QPushButton* OKButton;
+  QLabel* logoPicture;
+  QLabel* productNameLabel;
+  QLabel* versionLabel;
+  QLabel* descriptionLabel;
+  QLabel* platformLabel;
+  QPushButton* okButton;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -45,19 +45,19 @@
 namespace zolt {
 namespace {
 
-// The designed layout. The client size follows from it in FormCreate (424 x 166).
-constexpr QRect kBevel1(12, 8, 138, 32);
+// The designed layout. The client size follows from it in startUp (424 x 166).
+constexpr QRect kToolBevel(12, 8, 138, 32);
 constexpr int kToolTop = 12;
 constexpr int kToolLeft = 16;
 constexpr int kToolStep = 26;
 constexpr int kToolSize = 24;
 constexpr QRect kHeaderBox(12, 50, 124, 24);
 constexpr QRect kStart(144, 50, 76, 24);
-constexpr QRect kOrbekBox(12, 80, 208, 24);
+constexpr QRect kDestinationBox(12, 80, 208, 24);
 constexpr QRect kFooterBox(12, 110, 124, 24);
-constexpr QRect kPanel3(228, 50, 184, 84);
-constexpr QRect kMiniPanel1(9, 24, 166, 36);
-constexpr QRect kSvPanel1(12, 142, 400, 12);
+constexpr QRect kPreviewPanel(228, 50, 184, 84);
+constexpr QRect kPreviewBarPanel(9, 24, 166, 36);
+constexpr QRect kIdleGaugePanel(12, 142, 400, 12);
 constexpr QSize kDesignedClient(424, 164);
 // Title bar and border of a window as designed, for the centred default position.
 constexpr QSize kDesignedDecoration(6, 28);
@@ -163,38 +163,38 @@ MainWindow::MainWindow(MainWindowServices services, QWidget* parent)
   setWindowIcon(ProgramIcon());
   setFont(QFont(InstalledFace(QStringLiteral("System"))));
   CreateControls();
-  FormCreate();
+  startUp();
   connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::FocusWindowChanged);
 }
 
 MainWindow::~MainWindow() {
-  FormDestroy();
+  shutDown();
 }
 
 void MainWindow::CreateControls() {
   resize(kDesignedClient);
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setFrameShape(QFrame::Panel);
-  Bevel1->setFrameShadow(QFrame::Raised);
-  Bevel1->setGeometry(kBevel1);
-  Memo1 = ToolButton(this, 0, MemoGlyph(), "メモ確認");
-  Setup1 = ToolButton(this, 1, SetupGlyph(), "各種設定");
-  LAN1 = ToolButton(this, 2, LanGlyph(), "LAN対応");
-  AGD1 = ToolButton(this, 3, AgdGlyph(), "AGD表示");
-  Help1 = ToolButton(this, 4, HelpGlyph(), "ヘルプ");
+  toolBevel = new QFrame(this);
+  toolBevel->setFrameShape(QFrame::Panel);
+  toolBevel->setFrameShadow(QFrame::Raised);
+  toolBevel->setGeometry(kToolBevel);
+  memoButton = ToolButton(this, 0, MemoGlyph(), "メモ確認");
+  settingsButton = ToolButton(this, 1, SetupGlyph(), "各種設定");
+  lanButton = ToolButton(this, 2, LanGlyph(), "LAN対応");
+  agdButton = ToolButton(this, 3, AgdGlyph(), "AGD表示");
+  helpButton = ToolButton(this, 4, HelpGlyph(), "ヘルプ");
 
-  Image2 = new QLabel(this);
-  Image2->setPixmap(LogoPixmap(36));
-  Image2->setGeometry(236, 6, 36, 36);
+  logoPicture = new QLabel(this);
+  logoPicture->setPixmap(LogoPixmap(36));
+  logoPicture->setGeometry(236, 6, 36, 36);
   const QFont logoFont = QFontOf(FontSpec{"Arial", 0, 0, true, true}, 35);
   const struct {
     QLabel** label;
     QPoint offset;
     QColor color;
-  } logoLayers[] = {{&Label1, {1, 1}, QColor(128, 128, 128)},
-                    {&Label2, {-1, -1}, QColor(255, 255, 255)},
-                    {&Label3, {0, 0}, QColor(192, 192, 192)}};
+  } logoLayers[] = {{&logoShadowLabel, {1, 1}, QColor(128, 128, 128)},
+                    {&logoHighlightLabel, {-1, -1}, QColor(255, 255, 255)},
+                    {&logoFaceLabel, {0, 0}, QColor(192, 192, 192)}};
   for (const auto& layer : logoLayers) {
     QLabel* label = TransparentLabel(QStringLiteral("ZOLT"), this);
     label->setFont(logoFont);
@@ -203,79 +203,80 @@ void MainWindow::CreateControls() {
     *layer.label = label;
   }
 
-  HeaderBox1 = PhraseBox(this, kHeaderBox);
-  Start1 = new QPushButton(QStringLiteral("START"), this);
-  Start1->setGeometry(kStart);
-  Start1->setDefault(true);
-  OrbekBox1 = PhraseBox(this, kOrbekBox);
-  FooterBox1 = PhraseBox(this, kFooterBox);
-  setTabOrder(HeaderBox1, Start1);
-  setTabOrder(Start1, OrbekBox1);
-  setTabOrder(OrbekBox1, FooterBox1);
+  headerBox = PhraseBox(this, kHeaderBox);
+  startButton = new QPushButton(QStringLiteral("START"), this);
+  startButton->setGeometry(kStart);
+  startButton->setDefault(true);
+  destinationBox = PhraseBox(this, kDestinationBox);
+  footerBox = PhraseBox(this, kFooterBox);
+  setTabOrder(headerBox, startButton);
+  setTabOrder(startButton, destinationBox);
+  setTabOrder(destinationBox, footerBox);
 
-  Panel3 = new BevelPanel(this);
-  Panel3->SetColor(Qt::black);
-  Panel3->SetOuterBevel(Bevel::Lowered);
-  Panel3->setGeometry(kPanel3);
+  previewPanel = new BevelPanel(this);
+  previewPanel->SetColor(Qt::black);
+  previewPanel->SetOuterBevel(Bevel::Lowered);
+  previewPanel->setGeometry(kPreviewPanel);
 
-  MiniPanel1 = new BevelPanel(Panel3);
-  MiniPanel1->SetBevelWidth(2);
-  MiniPanel1->setGeometry(kMiniPanel1);
-  Image1 = new QLabel(MiniPanel1);
-  Image1->setGeometry(MiniPanel1->InnerRect());
+  previewBarPanel = new BevelPanel(previewPanel);
+  previewBarPanel->SetBevelWidth(2);
+  previewBarPanel->setGeometry(kPreviewBarPanel);
+  previewPatternPicture = new QLabel(previewBarPanel);
+  previewPatternPicture->setGeometry(previewBarPanel->InnerRect());
   const QString sample = UiText("私はここよ");
-  MiniTTL1 = TransparentLabel(sample, MiniPanel1);
-  MiniTTL2 = TransparentLabel(sample, MiniPanel1);
-  MiniTTL3 = TransparentLabel(sample, MiniPanel1);
-  MiniTTL1->move(8, 8);
-  MiniTTL2->move(10, 10);
-  MiniTTL3->move(9, 9);
-  MiniPanel2 = new BevelPanel(MiniPanel1);
-  MiniPanel2->SetInnerBevel(Bevel::Lowered);
-  MiniPanel2->setGeometry(100, kPreviewClockTop, 60, kPreviewClockHeight);
-  ClkLabel1 = new QLabel(MiniPanel2);
-  ClkLabel1->hide();
+  previewHighlightLabel = TransparentLabel(sample, previewBarPanel);
+  previewShadowLabel = TransparentLabel(sample, previewBarPanel);
+  previewTextLabel = TransparentLabel(sample, previewBarPanel);
+  previewHighlightLabel->move(8, 8);
+  previewShadowLabel->move(10, 10);
+  previewTextLabel->move(9, 9);
+  previewClockPanel = new BevelPanel(previewBarPanel);
+  previewClockPanel->SetInnerBevel(Bevel::Lowered);
+  previewClockPanel->setGeometry(100, kPreviewClockTop, 60, kPreviewClockHeight);
+  previewClockMeasureLabel = new QLabel(previewClockPanel);
+  previewClockMeasureLabel->hide();
 
-  SvPanel1 = new BevelPanel(this);
-  SvPanel1->SetOuterBevel(Bevel::None);
-  SvPanel1->setGeometry(kSvPanel1);
-  SvGauge1 = new IdleGauge(SvPanel1);
-  SvGauge1->setGeometry(0, 0, kSvPanel1.width(), kSvPanel1.height());
+  idleGaugePanel = new BevelPanel(this);
+  idleGaugePanel->SetOuterBevel(Bevel::None);
+  idleGaugePanel->setGeometry(kIdleGaugePanel);
+  idleGauge = new IdleGauge(idleGaugePanel);
+  idleGauge->setGeometry(0, 0, kIdleGaugePanel.width(), kIdleGaugePanel.height());
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(1000);
+  clockTimer = new QTimer(this);
+  clockTimer->setInterval(1000);
 
-  PopupMenu1 = new QMenu(this);
-  Contents1 = PopupMenu1->addAction(UiText("目次(&C)"));
-  Search1 = PopupMenu1->addAction(UiText("キーワードで検索(&S)"));
-  PopupMenu1->addSeparator();
-  HelpOnHelp1 = PopupMenu1->addAction(UiText("ヘルプの使い方(&H)"));
-  PopupMenu1->addSeparator();
-  About1 = PopupMenu1->addAction(UiText("バージョン情報(&A)"));
+  helpMenu = new QMenu(this);
+  contentsAction = helpMenu->addAction(UiText("目次(&C)"));
+  keywordSearchAction = helpMenu->addAction(UiText("キーワードで検索(&S)"));
+  helpMenu->addSeparator();
+  helpOnHelpAction = helpMenu->addAction(UiText("ヘルプの使い方(&H)"));
+  helpMenu->addSeparator();
+  aboutAction = helpMenu->addAction(UiText("バージョン情報(&A)"));
 
-  connect(Timer1, &QTimer::timeout, this, Guarded([this] { Timer1Timer(); }));
-  connect(Start1, &QPushButton::clicked, this, Guarded([this] { Start1Click(); }));
-  connect(Memo1, &QToolButton::clicked, this, Guarded([this] { Memo1Click(); }));
-  connect(Setup1, &QToolButton::clicked, this, Guarded([this] { Setup1Click(); }));
-  connect(LAN1, &QToolButton::clicked, this, Guarded([this] { LAN1Click(); }));
-  connect(AGD1, &QToolButton::clicked, this, Guarded([this] { AGD1Click(); }));
-  connect(Help1, &QToolButton::clicked, this, Guarded([this] { Help1Click(); }));
-  connect(Contents1, &QAction::triggered, this, Guarded([this] { Contents1Click(); }));
-  connect(Search1, &QAction::triggered, this, Guarded([this] { Search1Click(); }));
-  connect(HelpOnHelp1, &QAction::triggered, this, Guarded([this] { HelpOnHelp1Click(); }));
-  connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(); }));
+  connect(clockTimer, &QTimer::timeout, this, Guarded([this] { onClockTick(); }));
+  connect(startButton, &QPushButton::clicked, this, Guarded([this] { onStartClicked(); }));
+  connect(memoButton, &QToolButton::clicked, this, Guarded([this] { onMemoClicked(); }));
+  connect(settingsButton, &QToolButton::clicked, this, Guarded([this] { onSettingsClicked(); }));
+  connect(lanButton, &QToolButton::clicked, this, Guarded([this] { onLanClicked(); }));
+  connect(agdButton, &QToolButton::clicked, this, Guarded([this] { onAgdClicked(); }));
+  connect(helpButton, &QToolButton::clicked, this, Guarded([this] { onHelpClicked(); }));
+  connect(contentsAction, &QAction::triggered, this, Guarded([this] { onContentsChosen(); }));
+  connect(keywordSearchAction, &QAction::triggered, this,
+          Guarded([this] { onKeywordSearchChosen(); }));
+  connect(helpOnHelpAction, &QAction::triggered, this, Guarded([this] { onHelpOnHelpChosen(); }));
+  connect(aboutAction, &QAction::triggered, this, Guarded([this] { onAboutChosen(); }));
 }
 
-void MainWindow::FormCreate() {
-  Timer1->stop();
+void MainWindow::startUp() {
+  clockTimer->stop();
   ProgramDir = zolt::ProgramDir();
   SeedRandomFromClock();
 
   PhraseLines = LoadPhraseLines(ProgramDir);
   const PhraseLists lists = SplitPhraseLines(PhraseLines);
-  FillBox(HeaderBox1, lists.Header);
-  FillBox(OrbekBox1, lists.Orbek);
-  FillBox(FooterBox1, lists.Footer);
+  FillBox(headerBox, lists.Header);
+  FillBox(destinationBox, lists.Orbek);
+  FillBox(footerBox, lists.Footer);
   SaverPhrases = lists.Saver;
 
   WindowGeometry geometry;
@@ -287,32 +288,32 @@ void MainWindow::FormCreate() {
   geometry.windowHeight = kDesignedClient.height() + kDesignedDecoration.height();
   const LoadedSettings loaded = LoadSettings(ProgramDir, geometry);
   settings = loaded.settings;
-  HeaderBox1->setCurrentIndex(loaded.boxes.Header);
-  OrbekBox1->setCurrentIndex(loaded.boxes.Orbek);
-  FooterBox1->setCurrentIndex(loaded.boxes.Footer);
+  headerBox->setCurrentIndex(loaded.boxes.Header);
+  destinationBox->setCurrentIndex(loaded.boxes.Orbek);
+  footerBox->setCurrentIndex(loaded.boxes.Footer);
   // A place off every screen (another monitor once, a hand-edited file) comes onto one.
   move(PlaceOnDesktop(loaded.Left, loaded.Top, kDesignedClient + kDesignedDecoration));
   IdleCounter = settings.StartDelay;
 
-  setFixedSize(Panel3->x() + Panel3->width() + Bevel1->x(),
-               SvPanel1->y() + SvPanel1->height() + Bevel1->x());
+  setFixedSize(previewPanel->x() + previewPanel->width() + toolBevel->x(),
+               idleGaugePanel->y() + idleGaugePanel->height() + toolBevel->x());
 
-  MiniPanel1->SetInnerBevel(settings.BarStyle != 0 ? Bevel::Lowered : Bevel::None);
-  Image1->setGeometry(MiniPanel1->InnerRect());
+  previewBarPanel->SetInnerBevel(settings.BarStyle != 0 ? Bevel::Lowered : Bevel::None);
+  previewPatternPicture->setGeometry(previewBarPanel->InnerRect());
 
   SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
-  AGD1->setEnabled(settings.Operate);
+  agdButton->setEnabled(settings.Operate);
   if (settings.Operate) UpdatePresence(PresentText(), true);
   SwitchIdleHook(0, settings.SaverMode);
   SettingsPage = 0;
-  Start1->setFocus();
+  startButton->setFocus();
 }
 
-void MainWindow::FormActivate() {
+void MainWindow::onActivated() {
   // While the bar or a dialog that stopped the timer is up, the timer stays stopped, even
   // when the window manager hands the blocked main window the focus.
-  if (inAbsence_ || (QApplication::activeModalWidget() && !Timer1->isActive())) return;
-  Timer1->start();
+  if (inAbsence_ || (QApplication::activeModalWidget() && !clockTimer->isActive())) return;
+  clockTimer->start();
   MiniClockText = "00:00";
   ApplyBarLook();
   // Only the activation at program start minimises the window; arming it again on every
@@ -325,7 +326,7 @@ void MainWindow::FocusWindowChanged(QWindow* window) {
   if (!window) return;  // another program is active: the active form stays as it was
   if (window == windowHandle() && lastFocusWindow_ != window && !destroyed_) {
     lastFocusWindow_ = window;
-    Guarded([this] { FormActivate(); })();
+    Guarded([this] { onActivated(); })();
     return;
   }
   lastFocusWindow_ = window;
@@ -336,7 +337,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   // A window manager may refuse the new window the focus: the timer must run all the same.
   if (!everActivated_) {
     lastFocusWindow_ = windowHandle();
-    FormActivate();
+    onActivated();
   }
 }
 
@@ -356,7 +357,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   Q_EMIT FirstPainted();
 }
 
-void MainWindow::Timer1Timer() {
+void MainWindow::onClockTick() {
   // While an update waits for the share, the countdown must not start an absence under it.
   if (destroyed_ || inAbsence_ || awaitingPresence_) return;
   if (IconStartPending) {
@@ -367,14 +368,14 @@ void MainWindow::Timer1Timer() {
     const IdleTick tick =
         RunIdleTick(settings.StartDelay, services_.isDosBoxActive(), services_.idlemon);
     if (tick.counter) IdleCounter = *tick.counter;
-    if (tick.gauge) SvGauge1->setValue(*tick.gauge);
+    if (tick.gauge) idleGauge->setValue(*tick.gauge);
     if (tick.expired) {
       if (isMinimized()) showNormal();
       const std::string saverText =
           ChooseSaverText(settings.SaverMode, settings.SvStrPtr, SaverPhrases);
       const std::string destination = SaverDestination(saverText);
       if (settings.Operate) UpdatePresence(PausedText(), false);
-      StartAbsence(BoxText(HeaderBox1), destination, BoxText(FooterBox1), true);
+      StartAbsence(BoxText(headerBox), destination, BoxText(footerBox), true);
       return;
     }
   }
@@ -387,16 +388,17 @@ void MainWindow::Timer1Timer() {
   }
 }
 
-void MainWindow::Start1Click() {
+void MainWindow::onStartClicked() {
   if (settings.DspMode == 1) {
     const int result = services_.askReturnTime(ReturnHour, ReturnMinute);
     if (result != 1) return;  // QDialog::Accepted
   }
   if (settings.Operate) {
     UpdatePresence(
-        StartPresenceStatus(BoxText(OrbekBox1), settings.DspMode, ReturnHour, ReturnMinute), true);
+        StartPresenceStatus(BoxText(destinationBox), settings.DspMode, ReturnHour, ReturnMinute),
+        true);
   }
-  StartAbsence(BoxText(HeaderBox1), BoxText(OrbekBox1), BoxText(FooterBox1), false);
+  StartAbsence(BoxText(headerBox), BoxText(destinationBox), BoxText(footerBox), false);
 }
 
 void MainWindow::StartAbsence(const std::string& header, const std::string& destination,
@@ -404,7 +406,7 @@ void MainWindow::StartAbsence(const std::string& header, const std::string& dest
   const BarLook look = MakeBarLook(settings);
   Absence = MakeAbsenceParams(settings, {header, destination, footer, saverFlag}, ProgramDir,
                               ReturnHour, ReturnMinute);
-  Timer1->stop();
+  clockTimer->stop();
   services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
   inAbsence_ = true;
   try {
@@ -412,13 +414,13 @@ void MainWindow::StartAbsence(const std::string& header, const std::string& dest
   } catch (...) {
     // The error goes to the error box; the countdown and the clock go on.
     inAbsence_ = false;
-    if (!destroyed_) Timer1->start();
+    if (!destroyed_) clockTimer->start();
     throw;
   }
   inAbsence_ = false;
   // The program may have been ended while the bar was up (session end, signal).
   if (destroyed_) return;
-  Timer1->start();
+  clockTimer->start();
   if (settings.Operate) UpdatePresence(PresentText(), false);
   switch (AfterAbsenceFor(settings.BreakMode)) {
     case AfterAbsence::CloseProgram:
@@ -430,7 +432,7 @@ void MainWindow::StartAbsence(const std::string& header, const std::string& dest
       break;
     case AfterAbsence::ShowMainWindow:
       ShowMainWindowInFront();
-      Start1->setFocus();
+      startButton->setFocus();
       break;
     case AfterAbsence::Nothing:
       break;
@@ -494,10 +496,10 @@ void MainWindow::ShowFromOtherStart() {
   if (QWindow* window = front->windowHandle()) window->requestActivate();
 }
 
-void MainWindow::FormDestroy() {
+void MainWindow::shutDown() {
   if (destroyed_) return;
   destroyed_ = true;
-  Timer1->stop();
+  clockTimer->stop();
   if (settings.Operate) UpdatePresence(LeftText(), false);
   SwitchIdleHook(settings.SaverMode, 0);
   SaveSettings();
@@ -516,9 +518,9 @@ void MainWindow::CloseWithoutUser() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (closingWithoutUser_) {
-    GuardedUnattended([this] { FormDestroy(); })();
+    GuardedUnattended([this] { shutDown(); })();
   } else {
-    Guarded([this] { FormDestroy(); })();
+    Guarded([this] { shutDown(); })();
   }
   event->accept();
 }
@@ -530,18 +532,18 @@ void MainWindow::SaveSettings() {
 }
 
 BoxSelection MainWindow::CurrentBoxSelection() const {
-  return BoxSelection{SelectedIndex(HeaderBox1), SelectedIndex(OrbekBox1),
-                      SelectedIndex(FooterBox1)};
+  return BoxSelection{SelectedIndex(headerBox), SelectedIndex(destinationBox),
+                      SelectedIndex(footerBox)};
 }
 
 void MainWindow::SetPhraseLists(const PhraseLists& lists, const BoxSelection& selection) {
-  FillBox(HeaderBox1, lists.Header);
-  FillBox(OrbekBox1, lists.Orbek);
-  FillBox(FooterBox1, lists.Footer);
+  FillBox(headerBox, lists.Header);
+  FillBox(destinationBox, lists.Orbek);
+  FillBox(footerBox, lists.Footer);
   SaverPhrases = lists.Saver;
-  HeaderBox1->setCurrentIndex(selection.Header);
-  OrbekBox1->setCurrentIndex(selection.Orbek);
-  FooterBox1->setCurrentIndex(selection.Footer);
+  headerBox->setCurrentIndex(selection.Header);
+  destinationBox->setCurrentIndex(selection.Orbek);
+  footerBox->setCurrentIndex(selection.Footer);
 }
 
 std::string MainWindow::BoxText(const QComboBox* box) {
@@ -552,9 +554,9 @@ std::string MainWindow::BoxText(const QComboBox* box) {
 
 PhraseLists MainWindow::CurrentPhraseLists() const {
   PhraseLists lists;
-  lists.Header = BoxItems(HeaderBox1);
-  lists.Orbek = BoxItems(OrbekBox1);
-  lists.Footer = BoxItems(FooterBox1);
+  lists.Header = BoxItems(headerBox);
+  lists.Orbek = BoxItems(destinationBox);
+  lists.Footer = BoxItems(footerBox);
   lists.Saver = SaverPhrases;
   return lists;
 }
@@ -585,46 +587,47 @@ void MainWindow::RestoreWindowsSaver() {
 }
 
 void MainWindow::ApplyBarLook() {
-  if (settings.BarStyle == 1) MiniPanel1->SetInnerBevel(Bevel::Lowered);
-  if (settings.BarStyle == 0) MiniPanel1->SetInnerBevel(Bevel::None);
-  Image1->setGeometry(MiniPanel1->InnerRect());
+  if (settings.BarStyle == 1) previewBarPanel->SetInnerBevel(Bevel::Lowered);
+  if (settings.BarStyle == 0) previewBarPanel->SetInnerBevel(Bevel::None);
+  previewPatternPicture->setGeometry(previewBarPanel->InnerRect());
   if (settings.Pattern) {
-    QPixmap picture(Image1->size());
+    QPixmap picture(previewPatternPicture->size());
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     PaintPattern(painter, picture.rect(), settings.PatternFile, settings.DrawMode, ProgramDir);
     painter.end();
-    Image1->setPixmap(picture);
+    previewPatternPicture->setPixmap(picture);
   } else {
-    Image1->clear();
-    MiniPanel1->SetColor(ColorFromSetting(settings.BarColor));
+    previewPatternPicture->clear();
+    previewBarPanel->SetColor(ColorFromSetting(settings.BarColor));
   }
   const QFont font = QFontOf(settings.BarFont, kPreviewFontPixels);
-  MiniPanel1->setFont(font);
-  for (QLabel* label : {MiniTTL1, MiniTTL2, MiniTTL3}) {
+  previewBarPanel->setFont(font);
+  for (QLabel* label : {previewHighlightLabel, previewShadowLabel, previewTextLabel}) {
     label->setFont(font);
     label->adjustSize();
   }
-  SetLabelColor(MiniTTL1, ColorFromSetting(-(kColorBtnHighlight + 1)));
-  SetLabelColor(MiniTTL2, ColorFromSetting(-(kColorBtnShadow + 1)));
-  SetLabelColor(MiniTTL3, ColorFromSetting(settings.BarFont.color));
+  SetLabelColor(previewHighlightLabel, ColorFromSetting(-(kColorBtnHighlight + 1)));
+  SetLabelColor(previewShadowLabel, ColorFromSetting(-(kColorBtnShadow + 1)));
+  SetLabelColor(previewTextLabel, ColorFromSetting(settings.BarFont.color));
   ShowPreviewClock(MiniClockText);
 }
 
 void MainWindow::ShowPreviewClock(const std::string& text) {
-  MiniPanel2->SetColor(ColorFromSetting(settings.ClkColor));
+  previewClockPanel->SetColor(ColorFromSetting(settings.ClkColor));
   const QFont font = QFontOf(settings.ClockFont, kPreviewClockFontPixels);
-  MiniPanel2->setFont(font);
-  MiniPanel2->SetTextColor(ColorFromSetting(settings.ClockFont.color));
-  ClkLabel1->setFont(font);
-  const int width =
-      ClkLabel1->fontMetrics().horizontalAdvance(QStringFromSjis(PreviewClockMeasureText(text)));
-  MiniPanel2->setGeometry(MiniPanel1->width() - width - 6, kPreviewClockTop, width,
-                          kPreviewClockHeight);
-  MiniPanel2->SetCaption(QStringFromSjis(PreviewClockCaption(text, settings.ClockFont.italic)));
+  previewClockPanel->setFont(font);
+  previewClockPanel->SetTextColor(ColorFromSetting(settings.ClockFont.color));
+  previewClockMeasureLabel->setFont(font);
+  const int width = previewClockMeasureLabel->fontMetrics().horizontalAdvance(
+      QStringFromSjis(PreviewClockMeasureText(text)));
+  previewClockPanel->setGeometry(previewBarPanel->width() - width - 6, kPreviewClockTop, width,
+                                 kPreviewClockHeight);
+  previewClockPanel->SetCaption(
+      QStringFromSjis(PreviewClockCaption(text, settings.ClockFont.italic)));
 }
 
-void MainWindow::Memo1Click() {
+void MainWindow::onMemoClicked() {
   const std::optional<std::string> path = services_.chooseMemoFile(ProgramDir);
   if (!path) return;
   services_.showMemoFile(*path);
@@ -632,28 +635,28 @@ void MainWindow::Memo1Click() {
 
 void MainWindow::RunWithTimerPaused(const std::function<void()>& window) {
   // The idle countdown and the clock pause while the window is open, whatever ends it.
-  Timer1->stop();
+  clockTimer->stop();
   struct Restart {
     MainWindow* form;
     ~Restart() {
-      if (!form->destroyed_) form->Timer1->start();
+      if (!form->destroyed_) form->clockTimer->start();
     }
   } restart{this};
   window();
 }
 
-void MainWindow::Setup1Click() {
+void MainWindow::onSettingsClicked() {
   if (!services_.runSettingsDialog) return;
   RunWithTimerPaused([this] { services_.runSettingsDialog(SettingsPage); });
 }
-void MainWindow::LAN1Click() {
+void MainWindow::onLanClicked() {
   if (services_.runLanDialog) {
     RunWithTimerPaused(services_.runLanDialog);
   } else {
     ShowMessage(Sjis("LAN対応の設定は準備中です"));
   }
 }
-void MainWindow::AGD1Click() {
+void MainWindow::onAgdClicked() {
   if (!settings.Operate) return;
   if (services_.showAgdBoard) {
     RunWithTimerPaused(services_.showAgdBoard);
@@ -662,23 +665,23 @@ void MainWindow::AGD1Click() {
   }
 }
 
-void MainWindow::Help1Click() {
+void MainWindow::onHelpClicked() {
   const QRect frame = frameGeometry();
-  PopupMenu1->popup(
-      QPoint(frame.left() + 10 + Help1->x() + Help1->width(), frame.top() + 20 + Help1->y()));
+  helpMenu->popup(QPoint(frame.left() + 10 + helpButton->x() + helpButton->width(),
+                         frame.top() + 20 + helpButton->y()));
 }
 
-void MainWindow::Contents1Click() {
+void MainWindow::onContentsChosen() {
   ShowHelpContents();
 }
-void MainWindow::Search1Click() {
+void MainWindow::onKeywordSearchChosen() {
   ShowHelpKeywordIndex();
 }
-void MainWindow::HelpOnHelp1Click() {
+void MainWindow::onHelpOnHelpChosen() {
   ShowHelpOnHelp();
 }
 
-void MainWindow::About1Click() {
+void MainWindow::onAboutChosen() {
   services_.showAbout();
 }
 

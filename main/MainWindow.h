@@ -68,23 +68,26 @@ class MainWindow : public QWidget {
   explicit MainWindow(MainWindowServices services, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  void FormCreate();
-  void FormActivate();
+  // Program start: the phrases and settings read, the window placed, the idle hook set.
+  void startUp();
+  // The window became active: the clock timer runs, the preview is renewed.
+  void onActivated();
   // Program end: runs once, from closing the window or from the destructor.
-  void FormDestroy();
-  void Timer1Timer();
-  void Start1Click();
+  void shutDown();
+  // Once a second: the minimised start, the idle countdown and the preview clock.
+  void onClockTick();
+  void onStartClicked();
   void StartAbsence(const std::string& header, const std::string& destination,
                     const std::string& footer, bool saverFlag);
-  void Memo1Click();
-  void Setup1Click();
-  void LAN1Click();
-  void AGD1Click();
-  void Help1Click();
-  void Contents1Click();
-  void Search1Click();
-  void HelpOnHelp1Click();
-  void About1Click();
+  void onMemoClicked();
+  void onSettingsClicked();
+  void onLanClicked();
+  void onAgdClicked();
+  void onHelpClicked();
+  void onContentsChosen();
+  void onKeywordSearchChosen();
+  void onHelpOnHelpChosen();
+  void onAboutChosen();
   // A second start of the program asked for the window: normal state, in front.
   void ShowFromOtherStart();
   // The session is ending (the session manager's request, SIGTERM, SIGHUP).
@@ -95,7 +98,7 @@ class MainWindow : public QWidget {
 
   void ApplyBarLook();
   void ShowPreviewClock(const std::string& text);
-  // The idle start switched from one SaverMode to another (FormCreate: from 0, FormDestroy:
+  // The idle start switched from one SaverMode to another (startUp: from 0, shutDown:
   // to 0, the settings dialog's OK: old and new): the hook, its delay and the X screen saver.
   // settings.SaverMode must already hold the new mode.
   void SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode);
@@ -126,36 +129,38 @@ class MainWindow : public QWidget {
   AbsenceParams Absence;
 
   // Controls.
-  QFrame* Bevel1;
-  QToolButton* Memo1;
-  QToolButton* Setup1;
-  QToolButton* LAN1;
-  QToolButton* AGD1;
-  QToolButton* Help1;
-  QLabel* Image2;
-  QLabel* Label1;
-  QLabel* Label2;
-  QLabel* Label3;
-  QComboBox* HeaderBox1;
-  QPushButton* Start1;
-  QComboBox* OrbekBox1;
-  QComboBox* FooterBox1;
-  BevelPanel* Panel3;
-  BevelPanel* MiniPanel1;
-  QLabel* Image1;
-  QLabel* MiniTTL1;
-  QLabel* MiniTTL2;
-  QLabel* MiniTTL3;
-  BevelPanel* MiniPanel2;
-  QLabel* ClkLabel1;
-  BevelPanel* SvPanel1;
-  IdleGauge* SvGauge1;
-  QTimer* Timer1;
-  QMenu* PopupMenu1;
-  QAction* Contents1;
-  QAction* Search1;
-  QAction* HelpOnHelp1;
-  QAction* About1;
+  QFrame* toolBevel;  // around the tool buttons
+  QToolButton* memoButton;
+  QToolButton* settingsButton;
+  QToolButton* lanButton;
+  QToolButton* agdButton;
+  QToolButton* helpButton;
+  QLabel* logoPicture;
+  // The "ZOLT" lettering in three layers: shadow, highlight and face.
+  QLabel* logoShadowLabel;
+  QLabel* logoHighlightLabel;
+  QLabel* logoFaceLabel;
+  QComboBox* headerBox;
+  QPushButton* startButton;
+  QComboBox* destinationBox;
+  QComboBox* footerBox;
+  // The preview of the bar: a bar with its pattern, its text in three layers and its clock.
+  BevelPanel* previewPanel;
+  BevelPanel* previewBarPanel;
+  QLabel* previewPatternPicture;
+  QLabel* previewHighlightLabel;
+  QLabel* previewShadowLabel;
+  QLabel* previewTextLabel;
+  BevelPanel* previewClockPanel;
+  QLabel* previewClockMeasureLabel;  // hidden: measures the clock's text in its font
+  BevelPanel* idleGaugePanel;
+  IdleGauge* idleGauge;
+  QTimer* clockTimer;
+  QMenu* helpMenu;  // opened by the help button
+  QAction* contentsAction;
+  QAction* keywordSearchAction;
+  QAction* helpOnHelpAction;
+  QAction* aboutAction;
 
  Q_SIGNALS:
   // The window has been painted for the first time (the rest of the start-up may follow).

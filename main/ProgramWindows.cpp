@@ -92,7 +92,7 @@ SettingsDialogServices SettingsServicesOf(MainWindow& window,
   };
   services.saveSettings = [&window] { window.SaveSettings(); };
   services.applyBarLook = [&window] { window.ApplyBarLook(); };
-  services.focusStart = [&window] { window.Start1->setFocus(); };
+  services.focusStart = [&window] { window.startButton->setFocus(); };
   services.choosePattern = [patternChooser](const std::string& startDir, std::string& patternFile) {
     return ChoosePatternFile(patternChooser(), startDir, patternFile);
   };
@@ -171,7 +171,9 @@ LanDialog& ProgramWindows::lanDialog() {
     LanDialogServices services;
     services.settings = [this]() -> Settings& { return mainWindow().settings; };
     services.destinations = [this] { return mainWindow().CurrentPhraseLists().Orbek; };
-    services.enableAgdButton = [this](bool enabled) { mainWindow().AGD1->setEnabled(enabled); };
+    services.enableAgdButton = [this](bool enabled) {
+      mainWindow().agdButton->setEnabled(enabled);
+    };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       return returnTimeDialog().AskReturnTime(hour, minute) == QDialog::Accepted;
     };

@@ -22,62 +22,63 @@ ReturnTimeDialog::ReturnTimeDialog(QWidget* parent)
   setFont(QFontOf(FontSpec{"System", 0, 0, false, false}, 13));
   setFixedSize(232, 122);
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setFrameShape(QFrame::Box);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(8, 8, 216, 62);
+  fieldsBevel = new QFrame(this);
+  fieldsBevel->setFrameShape(QFrame::Box);
+  fieldsBevel->setFrameShadow(QFrame::Sunken);
+  fieldsBevel->setGeometry(8, 8, 216, 62);
 
-  RetH1 = new SpinEdit(this);
-  RetH1->setObjectName(QStringLiteral("RetH1"));
-  RetH1->setRange(-1, 24);
-  RetH1->setValue(0);
-  RetH1->setGeometry(24, 24, 60, 28);
-  Label1 = new QLabel(UiText("時"), this);
-  Label1->setGeometry(88, 24, 24, 28);
+  returnHourField = new SpinEdit(this);
+  returnHourField->setObjectName(QStringLiteral("returnHourField"));
+  returnHourField->setRange(-1, 24);
+  returnHourField->setValue(0);
+  returnHourField->setGeometry(24, 24, 60, 28);
+  hourLabel = new QLabel(UiText("時"), this);
+  hourLabel->setGeometry(88, 24, 24, 28);
 
-  RetM1 = new SpinEdit(this);
-  RetM1->setObjectName(QStringLiteral("RetM1"));
-  RetM1->setRange(-1, 60);
-  RetM1->setValue(0);
-  RetM1->setGeometry(120, 24, 60, 28);
-  Label2 = new QLabel(UiText("分"), this);
-  Label2->setGeometry(184, 24, 24, 28);
+  returnMinuteField = new SpinEdit(this);
+  returnMinuteField->setObjectName(QStringLiteral("returnMinuteField"));
+  returnMinuteField->setRange(-1, 60);
+  returnMinuteField->setValue(0);
+  returnMinuteField->setGeometry(120, 24, 60, 28);
+  minuteLabel = new QLabel(UiText("分"), this);
+  minuteLabel->setGeometry(184, 24, 24, 28);
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setGeometry(24, 80, 84, 30);
-  OKBtn->setDefault(true);
-  BitBtn1 = new QPushButton(UiText("キャンセル"), this);
-  BitBtn1->setGeometry(124, 80, 84, 30);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setGeometry(24, 80, 84, 30);
+  okButton->setDefault(true);
+  cancelButton = new QPushButton(UiText("キャンセル"), this);
+  cancelButton->setGeometry(124, 80, 84, 30);
 
-  connect(RetH1, &QSpinBox::valueChanged, this, &ReturnTimeDialog::RetH1Change);
-  connect(RetM1, &QSpinBox::valueChanged, this, &ReturnTimeDialog::RetM1Change);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+  connect(returnHourField, &QSpinBox::valueChanged, this, &ReturnTimeDialog::onReturnHourChanged);
+  connect(returnMinuteField, &QSpinBox::valueChanged, this,
+          &ReturnTimeDialog::onReturnMinuteChanged);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 ReturnTimeDialog::~ReturnTimeDialog() {}
 
-void ReturnTimeDialog::RetH1Change(int value) {
+void ReturnTimeDialog::onReturnHourChanged(int value) {
   if (value == 24) value = 0;
   if (value == -1) value = 23;
-  if (value != RetH1->value()) RetH1->setValue(value);
+  if (value != returnHourField->value()) returnHourField->setValue(value);
 }
 
-void ReturnTimeDialog::RetM1Change(int value) {
+void ReturnTimeDialog::onReturnMinuteChanged(int value) {
   if (value == 60) value = 0;
   if (value == -1) value = 59;
-  if (value != RetM1->value()) RetM1->setValue(value);
+  if (value != returnMinuteField->value()) returnMinuteField->setValue(value);
 }
 
 int ReturnTimeDialog::AskReturnTime(int16_t& hour, int16_t& minute) {
   const LocalDateTime now = Now();
-  RetH1->setValue(now.hour);
-  RetM1->setValue(now.minute);
+  returnHourField->setValue(now.hour);
+  returnMinuteField->setValue(now.minute);
   CentreOnScreen(*this);
-  OKBtn->setFocus();
+  okButton->setFocus();
   const int result = exec();
-  hour = int16_t(RetH1->value());
-  minute = int16_t(RetM1->value());
+  hour = int16_t(returnHourField->value());
+  minute = int16_t(returnMinuteField->value());
   return result;
 }
 

@@ -21,16 +21,16 @@ class ReturnTimeDialog : public QDialog {
   // closed the dialog. Returns QDialog::Accepted for OK.
   int AskReturnTime(int16_t& hour, int16_t& minute);
 
-  void RetH1Change(int value);
-  void RetM1Change(int value);
+  void onReturnHourChanged(int value);
+  void onReturnMinuteChanged(int value);
 
-  QFrame* Bevel1;
-  QSpinBox* RetH1;
-  QLabel* Label1;
-  QSpinBox* RetM1;
-  QLabel* Label2;
-  QPushButton* OKBtn;
-  QPushButton* BitBtn1;
+  QFrame* fieldsBevel;
+  QSpinBox* returnHourField;
+  QLabel* hourLabel;
+  QSpinBox* returnMinuteField;
+  QLabel* minuteLabel;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
 };
 
 }  // namespace zolt

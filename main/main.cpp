@@ -69,6 +69,6 @@ int main(int argc, char** argv) {
 
   form->show();
   const int result = app.exec();
-  form->FormDestroy();
+  form->shutDown();
   return result;
 }

@@ -131,9 +131,9 @@ run_cases() {
   start_probe "$qt_module" "$home" || { fail "$im: the probe did not start"; return; }
 
   # The main window's destination box.
-  click OrbekBox1 && key ctrl+a && convert shokudou
-  [ "$(text_of OrbekBox1)" = "$(sjis 食堂)" ] ||
-    fail "$im: destination box holds '$(utf8 "$(text_of OrbekBox1)")', not 食堂"
+  click destinationBox && key ctrl+a && convert shokudou
+  [ "$(text_of destinationBox)" = "$(sjis 食堂)" ] ||
+    fail "$im: destination box holds '$(utf8 "$(text_of destinationBox)")', not 食堂"
 
   # The settings dialog: a destination phrase converted, then one left composing while the
   # password tab is clicked; the password typed there is what ZOLT.INI gets.

@@ -123,7 +123,7 @@ TEST(ModalDialogsDesktop, TheBlockedWindowHandsOnToTheDialogWithoutAWindowManage
   const std::string main = zolt.WaitForMainWindow();
   ASSERT_FALSE(main.empty());
   zolt.Xdotool("windowmove --sync " + main + " 0 0");
-  zolt.Xdotool("mousemove --window " + main + " 54 24 click 1");  // Setup1
+  zolt.Xdotool("mousemove --window " + main + " 54 24 click 1");  // the settings button
   std::string dialog;
   ASSERT_TRUE(WaitFor([&] { return !(dialog = zolt.WindowNamed("各種設定")).empty(); }, 10s));
   auto focus = [&] { return Shell(x + "xdotool getwindowfocus"); };

@@ -23,7 +23,7 @@ std::string VisibleWindowNamed(const ZoltProcess& zolt, const std::string& name)
   return window;
 }
 
-// Setup1 of the main window; the dialog once it is up ("" when it does not come).
+// The main window's settings button; the dialog once it is up ("" when it does not come).
 std::string OpenSettings(const ZoltProcess& zolt, const std::string& mainWindow) {
   Xdotool("windowactivate --sync " + mainWindow);
   Xdotool("mousemove --window " + mainWindow + " 54 24 click 1");

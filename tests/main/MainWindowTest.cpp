@@ -166,44 +166,44 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, FirstStartOffersTheDefaultPhrasesAndTheDesignedSize) {
   MainWindow& f = Create();
   EXPECT_EQ(f.size(), QSize(424, 166));
-  EXPECT_EQ(f.HeaderBox1->count(), 1);
-  EXPECT_EQ(f.OrbekBox1->count(), 3);
-  EXPECT_EQ(f.FooterBox1->count(), 1);
+  EXPECT_EQ(f.headerBox->count(), 1);
+  EXPECT_EQ(f.destinationBox->count(), 3);
+  EXPECT_EQ(f.footerBox->count(), 1);
   EXPECT_EQ(f.SaverPhrases.size(), 2u);
-  EXPECT_EQ(MainWindow::BoxText(f.HeaderBox1), Sjis("私は"));
-  EXPECT_EQ(MainWindow::BoxText(f.OrbekBox1), Sjis("食堂"));
-  EXPECT_EQ(MainWindow::BoxText(f.FooterBox1), Sjis("にいます"));
+  EXPECT_EQ(MainWindow::BoxText(f.headerBox), Sjis("私は"));
+  EXPECT_EQ(MainWindow::BoxText(f.destinationBox), Sjis("食堂"));
+  EXPECT_EQ(MainWindow::BoxText(f.footerBox), Sjis("にいます"));
   EXPECT_TRUE(dir.Exists("ZOLT.DAT"));
-  EXPECT_FALSE(f.AGD1->isEnabled());
+  EXPECT_FALSE(f.agdButton->isEnabled());
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Orbek for Windows"));
-  EXPECT_EQ(f.Start1->text(), QStringLiteral("START"));
-  EXPECT_EQ(f.SvGauge1->value(), 100);
-  EXPECT_EQ(f.Memo1->toolTip(), QStringFromSjis(Sjis("メモ確認")));
-  EXPECT_EQ(f.Help1->toolTip(), QStringFromSjis(Sjis("ヘルプ")));
+  EXPECT_EQ(f.startButton->text(), QStringLiteral("START"));
+  EXPECT_EQ(f.idleGauge->value(), 100);
+  EXPECT_EQ(f.memoButton->toolTip(), QStringFromSjis(Sjis("メモ確認")));
+  EXPECT_EQ(f.helpButton->toolTip(), QStringFromSjis(Sjis("ヘルプ")));
 }
 
 TEST_F(MainWindowTest, BoxSelectionsComeFromTheSettingsFile) {
   WriteIni({"[Orbek]", "Header=0", "Orbek=2", "Footer=5"});
   MainWindow& f = Create();
-  EXPECT_EQ(f.HeaderBox1->currentIndex(), 0);
-  EXPECT_EQ(f.OrbekBox1->currentIndex(), 2);
-  EXPECT_EQ(MainWindow::BoxText(f.OrbekBox1), Sjis("$ただいま瞑想中"));
+  EXPECT_EQ(f.headerBox->currentIndex(), 0);
+  EXPECT_EQ(f.destinationBox->currentIndex(), 2);
+  EXPECT_EQ(MainWindow::BoxText(f.destinationBox), Sjis("$ただいま瞑想中"));
   // An index the box has no item for leaves it without a selection.
-  EXPECT_EQ(f.FooterBox1->currentIndex(), -1);
-  EXPECT_EQ(MainWindow::BoxText(f.FooterBox1), "");
+  EXPECT_EQ(f.footerBox->currentIndex(), -1);
+  EXPECT_EQ(MainWindow::BoxText(f.footerBox), "");
 }
 
 TEST_F(MainWindowTest, SaverModeZeroLeavesHookAndScreenSaverAlone) {
   MainWindow& f = Create();
   f.show();
-  f.Timer1Timer();
-  f.FormDestroy();
+  f.onClockTick();
+  f.shutDown();
   EXPECT_EQ(recorder.installs, 0);
   EXPECT_EQ(recorder.removes, 0);
   EXPECT_TRUE(recorder.saverSwitches.empty());
   EXPECT_TRUE(recorder.desktopHolds.empty());
   EXPECT_EQ(recorder.decrements, 0);
-  EXPECT_EQ(f.SvGauge1->value(), 100);
+  EXPECT_EQ(f.idleGauge->value(), 100);
   EXPECT_TRUE(recorder.bars.empty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, SaverModeHooksAndSwitchesTheScreenSaverForTheWholeRun) {
   EXPECT_EQ(recorder.saverSwitches, std::vector<bool>{false});
   EXPECT_EQ(recorder.desktopHolds, std::vector<bool>{true});
   EXPECT_EQ(f.IdleCounter, 120);
-  f.FormDestroy();
+  f.shutDown();
   EXPECT_EQ(recorder.removes, 1);
   EXPECT_EQ(recorder.saverSwitches, (std::vector<bool>{false, true}));
   EXPECT_EQ(recorder.desktopHolds, (std::vector<bool>{true, false}));
@@ -227,7 +227,7 @@ TEST_F(MainWindowTest, ScreenSaverOffAtStartStaysOffAtTheEnd) {
   WriteIni({"[Saver]", "Mode=2"});
   recorder.saverActive = false;
   MainWindow& f = Create();
-  f.FormDestroy();
+  f.shutDown();
   EXPECT_EQ(recorder.saverSwitches, (std::vector<bool>{false, false}));
   // The desktop's saver is let go even though the X saver stays off.
   EXPECT_EQ(recorder.desktopHolds, (std::vector<bool>{true, false}));
@@ -240,13 +240,13 @@ TEST_F(MainWindowTest, GaugeFollowsTheCounterAndZeroStartsTheIdleAbsence) {
   f.show();
   recorder.delays.clear();
 
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 100);
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 1);
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 100);
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 1);
   EXPECT_TRUE(recorder.bars.empty());
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 0);
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 0);
   EXPECT_EQ(f.IdleCounter, 0);
 
   ASSERT_EQ(recorder.bars.size(), 1u);
@@ -258,18 +258,18 @@ TEST_F(MainWindowTest, GaugeFollowsTheCounterAndZeroStartsTheIdleAbsence) {
   EXPECT_EQ(bar.MemoDir, dir.Dir());
   // Expiry and the bar each set the delay again.
   EXPECT_EQ(recorder.delays, (std::vector<int16_t>{180, 180}));
-  EXPECT_TRUE(f.Timer1->isActive());
+  EXPECT_TRUE(f.clockTimer->isActive());
 }
 
 TEST_F(MainWindowTest, CounterBelowZeroBeforeTheFirstInputLeavesTheGauge) {
   WriteIni({"[Saver]", "Mode=1", "StartDelay=180"});
   recorder.counters = {90, -5, -6};
   MainWindow& f = Create();
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 50);
-  f.Timer1Timer();
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 50);
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 50);
+  f.onClockTick();
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 50);
   EXPECT_TRUE(recorder.bars.empty());
 }
 
@@ -277,12 +277,12 @@ TEST_F(MainWindowTest, ActiveTtyWindowPausesTheCountdown) {
   WriteIni({"[Saver]", "Mode=1", "StartDelay=180"});
   recorder.counters = {90};
   MainWindow& f = Create();
-  f.Timer1Timer();
-  ASSERT_EQ(f.SvGauge1->value(), 50);
+  f.onClockTick();
+  ASSERT_EQ(f.idleGauge->value(), 50);
   recorder.dosBox = true;
   recorder.delays.clear();
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 100);
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 100);
   EXPECT_EQ(recorder.decrements, 1);
   EXPECT_EQ(recorder.delays, std::vector<int16_t>{180});
 }
@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, DateLineSaverPhraseIsUsedUnchanged) {
   WriteIni({"[Saver]", "Mode=1", "SvStrPtr=1", "StartDelay=30"});
   recorder.counters = {0};
   MainWindow& f = Create();
-  f.Timer1Timer();
+  f.onClockTick();
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("日付表示"));
 }
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, SaverIndexOutsideTheListAbandonsTheIdleStart) {
   recorder.counters = {0};
   MainWindow& f = Create();
   const std::string before = OwnPresenceLine();
-  EXPECT_THROW(f.Timer1Timer(), ZoltError);
+  EXPECT_THROW(f.onClockTick(), ZoltError);
   EXPECT_TRUE(recorder.bars.empty());
   EXPECT_EQ(OwnPresenceLine(), before);
 }
@@ -315,9 +315,9 @@ TEST_F(MainWindowTest, EditedValuesOutsideTheRangesRunSanely) {
   EXPECT_EQ(recorder.installs, 1);
   f.settings.StartDelay = 0;
   recorder.delays.clear();
-  f.Timer1Timer();
-  EXPECT_EQ(f.SvGauge1->value(), 50);
-  f.Timer1Timer();
+  f.onClockTick();
+  EXPECT_EQ(f.idleGauge->value(), 50);
+  f.onClockTick();
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("日付表示"));
   EXPECT_EQ(recorder.delays, (std::vector<int16_t>{30, 30}));
@@ -331,10 +331,10 @@ TEST_F(MainWindowTest, IdleStartWritesPausedToThePresenceFile) {
   services.showBar = [&](const BarLook&, AbsenceParams&) { lineDuringBar = OwnPresenceLine(); };
   form = std::make_unique<MainWindow>(services);
   EXPECT_EQ(OwnPresenceLine(), "taro:" + Sjis("在席"));
-  form->Timer1Timer();
+  form->onClockTick();
   EXPECT_EQ(lineDuringBar, "taro:" + Sjis("休止"));
   EXPECT_EQ(OwnPresenceLine(), "taro:" + Sjis("在席"));
-  form->FormDestroy();
+  form->shutDown();
   EXPECT_EQ(OwnPresenceLine(), "taro:" + Sjis("退席"));
   EXPECT_NE(dir.Read("FOLLOWME.DAT").find("hanako:"), std::string::npos);
 }
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, StartWithReturnTimeCancelledDoesNothingButKeepsTheFields)
   MainWindow& f = Create();
   const std::string before = OwnPresenceLine();
   recorder.returnTimeResult = QDialog::Rejected;
-  f.Start1Click();
+  f.onStartClicked();
   EXPECT_EQ(recorder.returnTimeAsks, 1);
   EXPECT_TRUE(recorder.bars.empty());
   EXPECT_EQ(OwnPresenceLine(), before);
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, StartWithReturnTimeConfirmedWritesDestinationAndTime) {
   recorder.returnTimeResult = QDialog::Accepted;
   recorder.dialogHour = 9;
   recorder.dialogMinute = 5;
-  f.Start1Click();
+  f.onStartClicked();
   ASSERT_EQ(recorder.bars.size(), 1u);
   const AbsenceParams& bar = recorder.bars[0];
   EXPECT_FALSE(bar.SaverFlag);
@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, PresenceStatusOfStartIsDestinationAtReturnTimeByteForByte
   MainWindowServices services = recorder.Services();
   services.showBar = [&](const BarLook&, AbsenceParams&) { lineDuringBar = OwnPresenceLine(); };
   form = std::make_unique<MainWindow>(services);
-  form->Start1Click();
+  form->onStartClicked();
   EXPECT_EQ(lineDuringBar, std::string("taro:\x90\x48\x93\xb0@ 9:05"));
 }
 
@@ -392,15 +392,15 @@ TEST_F(MainWindowTest, HandleOfBlanksWritesItsOwnPresenceLine) {
   dir.Write("FOLLOWME.DAT", "hanako:x\r\n");
   MainWindow& f = Create();
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");
-  QTest::mouseClick(f.Start1, Qt::LeftButton);
+  QTest::mouseClick(f.startButton, Qt::LeftButton);
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "hanako:x\r\n  :" + Sjis("在席") + "\r\n");  // after the bar
   EXPECT_EQ(recorder.messages, std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, TypedDestinationIsWhatStartUses) {
   MainWindow& f = Create();
-  f.OrbekBox1->setEditText(QStringFromSjis(Sjis("会議室")));
-  f.Start1Click();
+  f.destinationBox->setEditText(QStringFromSjis(Sjis("会議室")));
+  f.onStartClicked();
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].DestText, Sjis("会議室"));
   EXPECT_EQ(recorder.returnTimeAsks, 0);
@@ -417,11 +417,11 @@ TEST_F(MainWindowTest, TypedPhrasesAreUsedAsTypedNotCompletedFromTheList) {
     bool enter;
   } cases[] = {{"食", false}, {"DEST", true}, {"de", true}};
   for (const auto& c : cases) {
-    f.OrbekBox1->lineEdit()->clear();
-    f.OrbekBox1->setFocus();
-    TypeInto(f.OrbekBox1->lineEdit(), QString::fromUtf8(c.typed));
-    if (c.enter) QTest::keyClick(f.OrbekBox1->lineEdit(), Qt::Key_Return);
-    QTest::mouseClick(f.Start1, Qt::LeftButton);
+    f.destinationBox->lineEdit()->clear();
+    f.destinationBox->setFocus();
+    TypeInto(f.destinationBox->lineEdit(), QString::fromUtf8(c.typed));
+    if (c.enter) QTest::keyClick(f.destinationBox->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(f.startButton, Qt::LeftButton);
     ASSERT_FALSE(recorder.bars.empty()) << c.typed;
     EXPECT_EQ(recorder.bars.back().DestText, Sjis(c.typed)) << c.typed;
   }
@@ -436,8 +436,8 @@ TEST_F(MainWindowTest, UneditedPhrasesKeepTheirBytesThroughLoadAndSave) {
                            Sjis("食堂") + "\r\n[Footer]\r\n[Saver]\r\n";
   dir.Write("ZOLT.DAT", file);
   MainWindow& f = Create();
-  f.OrbekBox1->setCurrentIndex(0);
-  f.Start1Click();
+  f.destinationBox->setCurrentIndex(0);
+  f.onStartClicked();
   ASSERT_EQ(recorder.bars.size(), 1u);
   EXPECT_EQ(recorder.bars[0].HeaderText, cutInsideACharacter);
   EXPECT_EQ(recorder.bars[0].DestText, "\xED\x40");
@@ -449,11 +449,11 @@ TEST_F(MainWindowTest, BreakModeZeroEndsTheProgramAfterTheBar) {
   WriteLanIni({"[Misc]", "BreakMode=0"});
   MainWindow& f = Create();
   f.show();
-  f.Start1Click();
+  f.onStartClicked();
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(OwnPresenceLine(), "taro:" + Sjis("退席"));
   EXPECT_NE(dir.Read("ZOLT.INI").find("Version=1.04"), std::string::npos);
-  EXPECT_FALSE(f.Timer1->isActive());
+  EXPECT_FALSE(f.clockTimer->isActive());
 }
 
 TEST_F(MainWindowTest, BreakModeOneMinimisesAndTwoShowsTheWindowWithStartFocused) {
@@ -461,7 +461,7 @@ TEST_F(MainWindowTest, BreakModeOneMinimisesAndTwoShowsTheWindowWithStartFocused
   {
     MainWindow& f = Create();
     f.show();
-    f.Start1Click();
+    f.onStartClicked();
     EXPECT_TRUE(f.isMinimized());
     EXPECT_TRUE(f.isVisible());
   }
@@ -470,12 +470,12 @@ TEST_F(MainWindowTest, BreakModeOneMinimisesAndTwoShowsTheWindowWithStartFocused
   {
     MainWindow& f = Create();
     f.show();
-    f.OrbekBox1->setFocus();
-    f.Start1Click();
+    f.destinationBox->setFocus();
+    f.onStartClicked();
     EXPECT_FALSE(f.isMinimized());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.focusWidget(), f.Start1);
-    EXPECT_TRUE(f.Timer1->isActive());
+    EXPECT_EQ(f.focusWidget(), f.startButton);
+    EXPECT_TRUE(f.clockTimer->isActive());
   }
 }
 
@@ -483,13 +483,13 @@ TEST_F(MainWindowTest, IconStartMinimisesOnceAfterTheStartOnly) {
   WriteIni({"[Misc]", "IconStart=1"});
   MainWindow& f = Create();
   f.show();  // the first activation
-  EXPECT_TRUE(f.Timer1->isActive());
-  f.Timer1Timer();
+  EXPECT_TRUE(f.clockTimer->isActive());
+  f.onClockTick();
   EXPECT_TRUE(f.isMinimized());
 
   f.showNormal();
-  f.FormActivate();  // a later activation, e.g. after a dialog closed
-  f.Timer1Timer();
+  f.onActivated();  // a later activation, e.g. after a dialog closed
+  f.onClockTick();
   EXPECT_FALSE(f.isMinimized());
 }
 
@@ -499,60 +499,60 @@ TEST_F(MainWindowTest, PreviewShowsTheBarLookAndTheClockCaptionRules) {
   MainWindow& f = Create();
   f.show();
   EXPECT_EQ(f.MiniClockText, "00:00");
-  EXPECT_EQ(f.MiniPanel1->Color(), QColor(255, 0, 0));
-  EXPECT_EQ(f.MiniPanel1->InnerBevel(), Bevel::Lowered);
-  EXPECT_EQ(f.MiniTTL3->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-  EXPECT_EQ(f.MiniTTL3->font().pixelSize(), 16);
-  EXPECT_EQ(f.MiniTTL1->text(), QStringFromSjis(Sjis("私はここよ")));
-  EXPECT_EQ(f.MiniTTL1->pos(), QPoint(8, 8));
-  EXPECT_EQ(f.MiniTTL2->pos(), QPoint(10, 10));
-  EXPECT_EQ(f.MiniTTL3->pos(), QPoint(9, 9));
-  EXPECT_EQ(f.MiniPanel2->Color(), QColor(0, 0, 255));
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral(" 00:00"));
+  EXPECT_EQ(f.previewBarPanel->Color(), QColor(255, 0, 0));
+  EXPECT_EQ(f.previewBarPanel->InnerBevel(), Bevel::Lowered);
+  EXPECT_EQ(f.previewTextLabel->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+  EXPECT_EQ(f.previewTextLabel->font().pixelSize(), 16);
+  EXPECT_EQ(f.previewHighlightLabel->text(), QStringFromSjis(Sjis("私はここよ")));
+  EXPECT_EQ(f.previewHighlightLabel->pos(), QPoint(8, 8));
+  EXPECT_EQ(f.previewShadowLabel->pos(), QPoint(10, 10));
+  EXPECT_EQ(f.previewTextLabel->pos(), QPoint(9, 9));
+  EXPECT_EQ(f.previewClockPanel->Color(), QColor(0, 0, 255));
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral(" 00:00"));
   // Right-aligned six pixels from the preview's edge, as wide as the text and a "0".
-  const QRect clock = f.MiniPanel2->geometry();
-  EXPECT_EQ(clock.right() + 1, f.MiniPanel1->width() - 6);
-  EXPECT_EQ(clock.width(), f.ClkLabel1->fontMetrics().horizontalAdvance("00:000"));
+  const QRect clock = f.previewClockPanel->geometry();
+  EXPECT_EQ(clock.right() + 1, f.previewBarPanel->width() - 6);
+  EXPECT_EQ(clock.width(), f.previewClockMeasureLabel->fontMetrics().horizontalAdvance("00:000"));
 
   // Italic clock font: no blank in front.
   f.settings.ClockFont.italic = true;
   f.ShowPreviewClock(" 9:05");
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral(" 9:05 "));
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral(" 9:05 "));
   f.ShowPreviewClock("12:30");
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral("12:30 "));
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral("12:30 "));
   f.settings.ClockFont.italic = false;
   f.ShowPreviewClock("12:30");
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral(" 12:30"));
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral(" 12:30"));
 
   // Pattern switched off and on.
   f.settings.BarColor = 0xFF0000;
   f.settings.BarStyle = 0;
   f.ApplyBarLook();
-  EXPECT_EQ(f.MiniPanel1->Color(), QColor(0, 0, 255));
-  EXPECT_EQ(f.MiniPanel1->InnerBevel(), Bevel::None);
-  EXPECT_TRUE(f.Image1->pixmap().isNull());
+  EXPECT_EQ(f.previewBarPanel->Color(), QColor(0, 0, 255));
+  EXPECT_EQ(f.previewBarPanel->InnerBevel(), Bevel::None);
+  EXPECT_TRUE(f.previewPatternPicture->pixmap().isNull());
 }
 
 TEST_F(MainWindowTest, PreviewClockIsRedrawnWhenTheMinuteChangesOnly) {
   MainWindow& f = Create();
   f.show();
-  f.Timer1Timer();
+  f.onClockTick();
   EXPECT_EQ(f.MiniClockText, " 9:05");
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral("  9:05"));
-  f.MiniPanel2->SetCaption(QStringLiteral("mark"));
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral("  9:05"));
+  f.previewClockPanel->SetCaption(QStringLiteral("mark"));
   SetClockAt(9, 5, 40);
-  f.Timer1Timer();
-  EXPECT_EQ(f.MiniPanel2->Caption(), QStringLiteral("mark"));
+  f.onClockTick();
+  EXPECT_EQ(f.previewClockPanel->Caption(), QStringLiteral("mark"));
   SetClockAt(9, 6, 0);
-  f.Timer1Timer();
+  f.onClockTick();
   EXPECT_EQ(f.MiniClockText, " 9:06");
-  EXPECT_NE(f.MiniPanel2->Caption(), QStringLiteral("mark"));
+  EXPECT_NE(f.previewClockPanel->Caption(), QStringLiteral("mark"));
 }
 
 TEST_F(MainWindowTest, BarLookFollowsTheSettings) {
   WriteIni({"[Bar]", "Pattern=0", "BarColor=255", "FontSize=30", "[Misc]", "Display=1"});
   MainWindow& f = Create();
-  f.Start1Click();
+  f.onStartClicked();
   ASSERT_EQ(recorder.looks.size(), 1u);
   EXPECT_EQ(recorder.looks[0].WindowColor, PackRgb(255, 255, 255));
   EXPECT_EQ(recorder.looks[0].BarPanelColor, 255);
@@ -561,11 +561,11 @@ TEST_F(MainWindowTest, BarLookFollowsTheSettings) {
 
 TEST_F(MainWindowTest, MemoButtonOpensTheChosenFileFromTheProgramDirectory) {
   MainWindow& f = Create();
-  f.Memo1Click();
+  f.onMemoClicked();
   EXPECT_EQ(recorder.startDir, dir.Dir());
   EXPECT_TRUE(recorder.memoShown.empty());
   recorder.memoChoice = dir.Dir() + "ZT261220.MEM";
-  f.Memo1Click();
+  f.onMemoClicked();
   EXPECT_EQ(recorder.memoShown, std::vector<std::string>{dir.Dir() + "ZT261220.MEM"});
 }
 
@@ -582,27 +582,27 @@ TEST_F(MainWindowTest, SessionEndSavesAndSignsOff) {
 TEST_F(MainWindowTest, AgdButtonFollowsOperate) {
   WriteLanIni();
   MainWindow& f = Create();
-  EXPECT_TRUE(f.AGD1->isEnabled());
+  EXPECT_TRUE(f.agdButton->isEnabled());
 }
 
 TEST_F(MainWindowTest, LanDialogAndBoardPauseTheTimerAndTheBoardNeedsLanOperation) {
   std::vector<std::string> opened;
   MainWindowServices services = recorder.Services();
   services.runLanDialog = [&] {
-    opened.push_back(form->Timer1->isActive() ? "lan, timer on" : "lan");
+    opened.push_back(form->clockTimer->isActive() ? "lan, timer on" : "lan");
   };
   services.showAgdBoard = [&] {
-    opened.push_back(form->Timer1->isActive() ? "board, timer on" : "board");
+    opened.push_back(form->clockTimer->isActive() ? "board, timer on" : "board");
     throw ZoltError("the board failed");  // the timer runs again all the same
   };
   form = std::make_unique<MainWindow>(services);
-  form->AGD1Click();
+  form->onAgdClicked();
   EXPECT_TRUE(opened.empty());  // LAN operation is off
-  form->LAN1Click();
+  form->onLanClicked();
   form->settings.Operate = true;
-  EXPECT_THROW(form->AGD1Click(), ZoltError);
+  EXPECT_THROW(form->onAgdClicked(), ZoltError);
   EXPECT_EQ(opened, (std::vector<std::string>{"lan", "board"}));
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->clockTimer->isActive());
 }
 
 }  // namespace
@@ -615,9 +615,9 @@ TEST_F(MainWindowTest, AboutShowsTheVersionAndTheHelpMenuOpensOurPages) {
   MainWindow& f = Create();
   AboutBox about;
   EXPECT_EQ(about.windowTitle(), QStringFromSjis(Sjis("=ZOLT= バージョン情報")));
-  f.About1->trigger();
+  f.aboutAction->trigger();
   EXPECT_EQ(recorder.abouts, 1);
-  EXPECT_EQ(about.Version->text(), QStringLiteral("Version 1.04"));
+  EXPECT_EQ(about.versionLabel->text(), QStringLiteral("Version 1.04"));
 
   std::vector<QUrl> opened;
   qputenv("ZOLT_HELP_DIR", ZOLT_SOURCE_DIR "/assets/help");
@@ -625,9 +625,9 @@ TEST_F(MainWindowTest, AboutShowsTheVersionAndTheHelpMenuOpensOurPages) {
     opened.push_back(url);
     return true;
   });
-  f.Contents1->trigger();
-  f.Search1->trigger();
-  f.HelpOnHelp1->trigger();
+  f.contentsAction->trigger();
+  f.keywordSearchAction->trigger();
+  f.helpOnHelpAction->trigger();
   SetHelpOpenerForTest({});
   qunsetenv("ZOLT_HELP_DIR");
   ASSERT_EQ(opened.size(), 3u);
@@ -637,7 +637,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionAndTheHelpMenuOpensOurPages) {
   EXPECT_TRUE(recorder.messages.empty());
   const QStringList menu = [&] {
     QStringList texts;
-    for (QAction* action : f.PopupMenu1->actions()) texts << action->text();
+    for (QAction* action : f.helpMenu->actions()) texts << action->text();
     return texts;
   }();
   EXPECT_EQ(menu,
@@ -660,17 +660,17 @@ TEST_F(MainWindowTest, NothingRestartsTheTimerOrTheCountdownWhileTheBarIsUp) {
   services.showBar = [&](const BarLook&, AbsenceParams& params) {
     recorder.bars.push_back(params);
     // The main window becomes active again (a dialog closed) and a tick is due.
-    form->FormActivate();
-    form->Timer1Timer();
-    timerRanDuringBar = form->Timer1->isActive();
+    form->onActivated();
+    form->onClockTick();
+    timerRanDuringBar = form->clockTimer->isActive();
     barsDuringBar = int(recorder.bars.size());
   };
   form = std::make_unique<MainWindow>(services);
-  form->Timer1Timer();
+  form->onClockTick();
   EXPECT_FALSE(timerRanDuringBar);
   EXPECT_EQ(barsDuringBar, 1);  // no second absence from inside the first
   EXPECT_EQ(recorder.bars.size(), 1u);
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(form->clockTimer->isActive());
 }
 
 }  // namespace
@@ -683,9 +683,9 @@ TEST_F(MainWindowTest, AnErrorFromTheBarLeavesTheCountdownRunning) {
   MainWindowServices services = recorder.Services();
   services.showBar = [](const BarLook&, AbsenceParams&) { throw ZoltError("bar failed"); };
   form = std::make_unique<MainWindow>(services);
-  EXPECT_THROW(form->Start1Click(), ZoltError);
-  EXPECT_TRUE(form->Timer1->isActive());
-  form->FormActivate();  // and the next activation is not taken for one during the bar
+  EXPECT_THROW(form->onStartClicked(), ZoltError);
+  EXPECT_TRUE(form->clockTimer->isActive());
+  form->onActivated();  // and the next activation is not taken for one during the bar
   EXPECT_EQ(form->MiniClockText, "00:00");
 }
 

@@ -56,16 +56,16 @@ TEST(PreviewClock, ShowsTheTimeAfterAPhraseIsPickedFromABox) {
     // The box's list opened with a click on its arrow, the next phrase taken with the keys:
     // the list is part of the main window, whose activation (and its "00:00") does not
     // come again; the clock goes on showing the time.
-    QComboBox* box = form.OrbekBox1;
+    QComboBox* box = form.destinationBox;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 8, box->height() / 2));
     QAbstractItemView* list = box->view();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000));
-    EXPECT_EQ(form.OrbekBox1->currentIndex(), 2);
+    EXPECT_EQ(form.destinationBox->currentIndex(), 2);
     for (int i = 0; i < 30; ++i) {  // the focus back on the main window, a tick meanwhile
-      EXPECT_EQ(form.MiniPanel2->Caption(), QStringLiteral(" 16:00"));
+      EXPECT_EQ(form.previewClockPanel->Caption(), QStringLiteral(" 16:00"));
       QTest::qWait(40);
     }
   }

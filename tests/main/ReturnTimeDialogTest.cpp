@@ -26,19 +26,19 @@ class ReturnTimeDialogTest : public ::testing::Test {
 };
 
 TEST_F(ReturnTimeDialogTest, OpensAtTheCurrentTimeAndWritesTheFieldsOnOkAndCancel) {
-  for (QPushButton* button : {dialog.OKBtn, dialog.BitBtn1}) {
+  for (QPushButton* button : {dialog.okButton, dialog.cancelButton}) {
     int16_t hour = -5;
     int16_t minute = -5;
     int16_t seenHour = 0;
     int16_t seenMinute = 0;
     QTimer::singleShot(0, &dialog, [&] {
-      seenHour = int16_t(dialog.RetH1->value());
-      seenMinute = int16_t(dialog.RetM1->value());
-      dialog.RetM1->stepUp();
+      seenHour = int16_t(dialog.returnHourField->value());
+      seenMinute = int16_t(dialog.returnMinuteField->value());
+      dialog.returnMinuteField->stepUp();
       button->click();
     });
     const int result = dialog.AskReturnTime(hour, minute);
-    EXPECT_EQ(result, button == dialog.OKBtn ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(result, button == dialog.okButton ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(seenHour, 14);
     EXPECT_EQ(seenMinute, 7);
     EXPECT_EQ(hour, 14);
@@ -54,26 +54,27 @@ TEST_F(ReturnTimeDialogTest, FieldsWrapAtBothEndsAndTheMinuteLeavesTheHour) {
     int expected;
   };
   const Case cases[] = {
-      {dialog.RetH1, 23, true, 0}, {dialog.RetH1, 0, false, 23}, {dialog.RetH1, 12, true, 13},
-      {dialog.RetM1, 59, true, 0}, {dialog.RetM1, 0, false, 59}, {dialog.RetM1, 30, false, 29},
+      {dialog.returnHourField, 23, true, 0},    {dialog.returnHourField, 0, false, 23},
+      {dialog.returnHourField, 12, true, 13},   {dialog.returnMinuteField, 59, true, 0},
+      {dialog.returnMinuteField, 0, false, 59}, {dialog.returnMinuteField, 30, false, 29},
   };
   for (const Case& c : cases) {
-    dialog.RetH1->setValue(10);
+    dialog.returnHourField->setValue(10);
     c.field->setValue(c.from);
     c.up ? c.field->stepUp() : c.field->stepDown();
     EXPECT_EQ(c.field->value(), c.expected) << c.from << (c.up ? " up" : " down");
-    if (c.field == dialog.RetM1) {
-      EXPECT_EQ(dialog.RetH1->value(), 10);
+    if (c.field == dialog.returnMinuteField) {
+      EXPECT_EQ(dialog.returnHourField->value(), 10);
     }
   }
   // Typed values at the limits are turned the same way.
-  dialog.RetH1->setValue(24);
-  EXPECT_EQ(dialog.RetH1->value(), 0);
-  dialog.RetM1->setValue(-1);
-  EXPECT_EQ(dialog.RetM1->value(), 59);
-  EXPECT_EQ(dialog.RetH1->minimum(), -1);
-  EXPECT_EQ(dialog.RetH1->maximum(), 24);
-  EXPECT_EQ(dialog.RetM1->maximum(), 60);
+  dialog.returnHourField->setValue(24);
+  EXPECT_EQ(dialog.returnHourField->value(), 0);
+  dialog.returnMinuteField->setValue(-1);
+  EXPECT_EQ(dialog.returnMinuteField->value(), 59);
+  EXPECT_EQ(dialog.returnHourField->minimum(), -1);
+  EXPECT_EQ(dialog.returnHourField->maximum(), 24);
+  EXPECT_EQ(dialog.returnMinuteField->maximum(), 60);
 }
 
 }  // namespace

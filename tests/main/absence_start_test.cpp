@@ -7,7 +7,7 @@
 namespace zolt {
 namespace {
 
-TEST(StartPresenceStatus, ReturnTimeJoinsTheDestinationOnlyWithDspMode1) {
+TEST(StartPresenceStatus, ReturnTimeJoinsTheDestinationOnlyWhenDspModeIsOne) {
   const std::string status = StartPresenceStatus(Sjis("食堂"), 1, 9, 5);
   EXPECT_EQ(status, "\x90\x48\x93\xb0@ 9:05");
   // Four bytes of the destination, "@", blank, "9", ":", "05".

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   zolt::ProgramWindows windows;
   windows.CreateOtherWindows();
   zolt::MainWindow& form = windows.mainWindow();
-  form.OrbekBox1->setObjectName("OrbekBox1");
+  form.destinationBox->setObjectName("destinationBox");
   form.show();
   const std::string memoDir = zolt::ProgramDir();
 
@@ -113,13 +113,13 @@ int main(int argc, char** argv) {
     if (command == "settings") {
       QTimer::singleShot(0, &form, [&] {
         Say("opened settings");
-        form.Setup1Click();
+        form.onSettingsClicked();
         Say("closed settings");
       });
     } else if (command == "lan") {
       QTimer::singleShot(0, &form, [&] {
         Say("opened lan");
-        form.LAN1Click();
+        form.onLanClicked();
         Say("closed lan");
       });
     } else if (command == "prompt") {
@@ -165,6 +165,6 @@ int main(int argc, char** argv) {
   });
   Say("ready");
   const int result = app.exec();
-  form.FormDestroy();
+  form.shutDown();
   return result;
 }

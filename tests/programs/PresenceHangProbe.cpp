@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     });
     longestPause = 0;
     lastBeat = clock.elapsed();
-    QTest::mouseClick(windows->mainWindow().Start1, Qt::LeftButton);
+    QTest::mouseClick(windows->mainWindow().startButton, Qt::LeftButton);
     Check(messagesAt.size() == 2 && messagesAt[1] - clickAt < 500,
           "START on the silent share: the message at once (" +
               (messagesAt.size() < 2 ? std::string("none")
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
       lastBeat = clock.elapsed();
       clickAt = clock.elapsed();
       driver.start();
-      QTest::mouseClick(windows->mainWindow().LAN1, Qt::LeftButton);
+      QTest::mouseClick(windows->mainWindow().lanButton, Qt::LeftButton);
       driver.stop();
       loop.quit();
     });
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     });
     QTimer::singleShot(0, [&] {
       driver.start();
-      QTest::mouseClick(windows->mainWindow().AGD1, Qt::LeftButton);
+      QTest::mouseClick(windows->mainWindow().agdButton, Qt::LeftButton);
       loop.quit();
     });
     loop.exec();

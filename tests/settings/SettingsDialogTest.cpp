@@ -175,7 +175,7 @@ class SettingsDialogTest : public ::testing::Test {
   // The main window's settings button; whileOpen runs once the dialog is up and must close it.
   void RunDialog(std::function<void()> whileOpen) {
     WhenActive(dialog.get(), std::move(whileOpen));
-    window->Setup1Click();
+    window->onSettingsClicked();
     EXPECT_FALSE(dialog->isVisible());
   }
 
@@ -216,7 +216,7 @@ TEST_F(SettingsDialogTest, DesignedCaptionSizeAndPages) {
 TEST_F(SettingsDialogTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
   Start();
   RunDialog([this] {
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->clockTimer->isActive());
     TypeLines(dialog->destinationPhrasesText, {QString::fromUtf8("会議室")}, false);
     ShowMemoTab(0);
     TypeLines(dialog->headerPhrasesText, {QString::fromUtf8("僕は"), "", "x"}, true);
@@ -232,9 +232,9 @@ TEST_F(SettingsDialogTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
 
   const std::vector<std::string> destinations =
       S({"日付表示", "食堂", "$ただいま瞑想中", "会議室"});
-  EXPECT_EQ(Items(window->OrbekBox1), destinations);
-  EXPECT_EQ(window->OrbekBox1->currentIndex(), 1);
-  EXPECT_EQ(Items(window->HeaderBox1), (std::vector<std::string>{Sjis("僕は"), "", "x"}));
+  EXPECT_EQ(Items(window->destinationBox), destinations);
+  EXPECT_EQ(window->destinationBox->currentIndex(), 1);
+  EXPECT_EQ(Items(window->headerBox), (std::vector<std::string>{Sjis("僕は"), "", "x"}));
   const PhraseLists saved = SavedPhrases(dir);
   EXPECT_EQ(saved.Orbek, destinations);
   EXPECT_EQ(saved.Header, (std::vector<std::string>{Sjis("僕は"), "", "x"}));
@@ -253,8 +253,8 @@ TEST_F(SettingsDialogTest, OkStoresTheEditsSavesThemAndSwitchesTheIdleStartOn) {
   EXPECT_EQ(desktop.installs, 1);
   ASSERT_FALSE(desktop.delays.empty());
   EXPECT_EQ(desktop.delays.back(), 30);
-  EXPECT_TRUE(window->Timer1->isActive());
-  EXPECT_TRUE(window->Start1->hasFocus() || !window->isActiveWindow());
+  EXPECT_TRUE(window->clockTimer->isActive());
+  EXPECT_TRUE(window->startButton->hasFocus() || !window->isActiveWindow());
 
   // And off again: the hook out, the screen saver as it was at the start.
   RunDialog([this] {
@@ -340,7 +340,7 @@ TEST_F(SettingsDialogTest, CancelAfterEditsOnEveryPageChangesNothing) {
   EXPECT_EQ(window->settings, before);
   EXPECT_EQ(window->CurrentPhraseLists(), phrasesBefore);
   EXPECT_EQ(desktop.installs, 0);
-  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_TRUE(window->clockTimer->isActive());
 }
 
 TEST_F(SettingsDialogTest, ReopensOnTheLastPageWithTheDestinationListInFront) {
@@ -350,7 +350,7 @@ TEST_F(SettingsDialogTest, ReopensOnTheLastPageWithTheDestinationListInFront) {
     // The window manager may hand the blocked main window the focus: the timer stays off.
     window->activateWindow();
     QTest::qWait(50);
-    EXPECT_FALSE(window->Timer1->isActive());
+    EXPECT_FALSE(window->clockTimer->isActive());
     dialog->activateWindow();
     QTest::qWait(50);
     EXPECT_EQ(dialog->pages->currentIndex(), 0);
@@ -381,10 +381,10 @@ TEST_F(SettingsDialogTest, FailedSaveLeavesTheTimerRunningAndThePageRemembered) 
       ShowPage(5);
       Click(dialog->okButton);
     });
-    EXPECT_THROW(window->Setup1Click(), ZoltError);
+    EXPECT_THROW(window->onSettingsClicked(), ZoltError);
   }
   EXPECT_FALSE(dir.Exists("ZOLT.INI"));
-  EXPECT_TRUE(window->Timer1->isActive());
+  EXPECT_TRUE(window->clockTimer->isActive());
   EXPECT_EQ(window->SettingsPage, 5);
 }
 
@@ -401,10 +401,10 @@ TEST_F(SettingsDialogTest, SelectionsFollowShortenedListsAndRadioValuesPastTheEn
     TypeLines(dialog->destinationPhrasesText, {"a", "b"}, true);  // the selected third is gone
     Click(dialog->okButton);
   });
-  EXPECT_EQ(window->HeaderBox1->count(), 0);
-  EXPECT_EQ(window->HeaderBox1->currentIndex(), -1);
-  EXPECT_EQ(window->OrbekBox1->currentIndex(), 1);  // the new last
-  EXPECT_EQ(window->FooterBox1->currentIndex(), 0);
+  EXPECT_EQ(window->headerBox->count(), 0);
+  EXPECT_EQ(window->headerBox->currentIndex(), -1);
+  EXPECT_EQ(window->destinationBox->currentIndex(), 1);  // the new last
+  EXPECT_EQ(window->footerBox->currentIndex(), 0);
   EXPECT_TRUE(SavedPhrases(dir).Header.empty());
   EXPECT_EQ(window->settings.SaverMode, 2);
   EXPECT_EQ(window->settings.BreakMode, -1);
@@ -521,7 +521,7 @@ TEST_F(SettingsDialogTest, ColourDialogOpensAtTheShownColourAndKeepsASystemColou
     Click(dialog->okButton);
   });
   EXPECT_EQ(Loaded(dir).BarColor, 255);
-  EXPECT_EQ(window->MiniPanel1->Color(), QColor(255, 0, 0));  // the preview renewed
+  EXPECT_EQ(window->previewBarPanel->Color(), QColor(255, 0, 0));  // the preview renewed
 }
 
 TEST_F(SettingsDialogTest, SelectedMemoFilesAreDeletedAtOnceAndStayDeletedAfterCancel) {
