@@ -1,4 +1,4 @@
-// Panel1, the travelling bar, as a native child window of the bar window. Its content is one
+// The travelling bar, as a native child window of the bar window. Its content is one
 // image held by the bar window; the surface shows it and is told which part changed.
 //
 // On X11 the panel is a child window of our own X connection whose background is a

@@ -43,7 +43,7 @@ void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QC
 }
 
 QRect ClockSurface(const BarLayout& layout) {
-  return layout.panel2.adjusted(2, 2, -2, -2);
+  return layout.clockBox.adjusted(2, 2, -2, -2);
 }
 
 QImage RenderBar(const BarContent& p) {
@@ -53,22 +53,22 @@ QImage RenderBar(const BarContent& p) {
   QPainter painter(&image);
   const QPalette palette = QGuiApplication::palette();
 
-  // Panel1: outer bevel raised, then the inner bevel; Image1 fills what is left.
+  // The bar: outer bevel raised, then the inner bevel; the pattern fills what is left.
   QRect inside = DrawBevel(painter, image.rect(), Bevel::Raised, kBarBevelWidth, palette);
   if (p.sunken) inside = DrawBevel(painter, inside, Bevel::Lowered, kBarBevelWidth, palette);
   if (p.pattern) PaintPattern(painter, inside, p.patternFile, p.drawMode, p.programDir);
 
-  // The text on PaintBox1, embossed at (8, 8) of its surface.
+  // The text on its surface, embossed at (8, 8) of it.
   painter.save();
-  painter.setClipRect(l.paintBox1.intersected(inside));
+  painter.setClipRect(l.textArea.intersected(inside));
   painter.setFont(p.barFont);
-  DrawEmbossed(painter, l.paintBox1.left() + 8, l.paintBox1.top() + 8, QStringFromSjis(p.barText),
+  DrawEmbossed(painter, l.textArea.left() + 8, l.textArea.top() + 8, QStringFromSjis(p.barText),
                p.barTextColor);
   painter.restore();
 
-  // Panel2, the clock box, with PaintBox2 on its inside.
-  painter.fillRect(l.panel2, p.clockColor);
-  DrawBevel(painter, l.panel2, Bevel::Lowered, 2, palette);
+  // The clock box, with the digits' surface on its inside.
+  painter.fillRect(l.clockBox, p.clockColor);
+  DrawBevel(painter, l.clockBox, Bevel::Lowered, 2, palette);
   if (p.digitsShown) {
     const QRect surface = ClockSurface(l);
     painter.save();
@@ -82,10 +82,10 @@ QImage RenderBar(const BarContent& p) {
     painter.restore();
   }
 
-  // Panel3 across the upper edge of the clock box.
+  // The "RETURN  AT" label across the upper edge of the clock box.
   if (p.labelShown) {
-    painter.fillRect(l.panel3, SystemQColor(kColorBtnFace));
-    const QRect labelInside = DrawBevel(painter, l.panel3, Bevel::Lowered, 1, palette);
+    painter.fillRect(l.returnLabel, SystemQColor(kColorBtnFace));
+    const QRect labelInside = DrawBevel(painter, l.returnLabel, Bevel::Lowered, 1, palette);
     painter.setFont(ReturnLabelFont());
     painter.setPen(Qt::black);
     painter.drawText(labelInside, Qt::AlignCenter, QString::fromStdString(ReturnAtLabel()));

@@ -26,7 +26,7 @@ void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QC
 struct BarContent {
   BarLayout layout;
   QColor panelColor;
-  bool sunken = false;  // inner bevel of Panel1
+  bool sunken = false;  // inner bevel of the bar
   bool pattern = false;
   std::string patternFile;
   int16_t drawMode = 0;
@@ -34,22 +34,22 @@ struct BarContent {
   QFont barFont;
   QColor barTextColor;
   std::string barText;  // Shift-JIS
-  QColor clockColor;    // Panel2
+  QColor clockColor;    // the clock box
   QFont clockFont;
   QColor digitColor;
   std::string clockText;    // Shift-JIS, five bytes "hh:mm"
-  bool digitsShown = true;  // PaintBox2
-  bool labelShown = false;  // Panel3
+  bool digitsShown = true;  // the clock digits
+  bool labelShown = false;  // the "RETURN  AT" label
 };
 
-// Panel1's outer bevel width.
+// The bar's outer bevel width.
 inline constexpr int kBarBevelWidth = 3;
-// The area of PaintBox2 (inside the clock box's bevel), in Panel1 coordinates.
+// The surface of the clock digits (inside the clock box's bevel), in bar coordinates.
 QRect ClockSurface(const BarLayout& layout);
-// Panel1 without the colon.
+// The bar without the colon.
 QImage RenderBar(const BarContent& picture);
 // The colon of the clock in colour at ColonLeft, drawn four times one pixel apart; the
-// rect it may touch, in Panel1 coordinates.
+// rect it may touch, in bar coordinates.
 QRect ColonRect(const BarLayout& layout, const QFont& clockFont);
 void DrawColon(QPainter& painter, const BarLayout& layout, const QFont& clockFont,
                const QColor& color);

@@ -103,31 +103,31 @@ BarWindow::BarWindow(BarPasswordPrompt prompt, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
 
-  // FormCreate: at (1, 1), as large as the screen.
+  // Made at (1, 1), as large as the screen.
   const QRect desktop = WholeDesktop();
   setGeometry(QRect(QPoint(1, 1), desktop.size()));
   state_.InterruptCount = 0;
   state_.ReturnReached = false;
   state_.StarActive = false;
 
-  // Only there to hold the keyboard focus; its keys come to FormKeyPress first.
-  Button1 = new QPushButton(this);
-  Button1->setGeometry(72, 8, 0, 17);
-  Button1->setFocusPolicy(Qt::StrongFocus);
-  Button1->installEventFilter(this);
-  setFocusProxy(Button1);
+  // Only there to hold the keyboard focus; its keys come to onKeyPress first.
+  focusButton = new QPushButton(this);
+  focusButton->setGeometry(72, 8, 0, 17);
+  focusButton->setFocusPolicy(Qt::StrongFocus);
+  focusButton->installEventFilter(this);
+  setFocusProxy(focusButton);
 
-  Timer1.setInterval(50);
-  Timer1.setTimerType(Qt::PreciseTimer);
-  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  tickTimer.setInterval(50);
+  tickTimer.setTimerType(Qt::PreciseTimer);
+  connect(&tickTimer, &QTimer::timeout, this, [this] { onTick(); });
 
-  winId();  // the native window, so that Panel1 can be its child
-  panel1_ = CreateBarSurface(this);
+  winId();  // the native window, so that the bar can be its child
+  barPanel_ = CreateBarSurface(this);
   panelParent_ = winId();
 }
 
 BarWindow::~BarWindow() {
-  panel1_.reset();  // before the native window it lives in
+  barPanel_.reset();  // before the native window it lives in
 }
 
 QColor BarWindow::WindowColor() const {
@@ -138,7 +138,7 @@ void BarWindow::ApplyLook(const BarLook& look) {
   look_ = look;
   barFont_ = QFontOf(look.BarFont);
   clockFont_ = QFontOf(look.ClockFont);
-  panel1_->SetVisible(false);
+  barPanel_->SetVisible(false);
   contentDirty_ = true;
 }
 
@@ -159,7 +159,7 @@ QRect BarWindow::TravelArea() const {
   return inside.isEmpty() ? rect() : inside;
 }
 
-QRect BarWindow::Panel1Geometry() const {
+QRect BarWindow::BarGeometry() const {
   return QRect(TravelArea().topLeft() + QPoint(state_.BarX, state_.BarY),
                QSize(layout_.width, layout_.height));
 }
@@ -170,13 +170,13 @@ void BarWindow::ShowModal(AbsenceParams& params) {
   closingByBar_ = false;
   setGeometry(WholeDesktop());
   if (winId() != panelParent_) {  // the native window was made anew: so is the panel in it
-    panel1_.reset();
-    panel1_ = CreateBarSurface(this);
+    barPanel_.reset();
+    barPanel_ = CreateBarSurface(this);
     panelParent_ = winId();
     contentDirty_ = true;
   }
-  backdrop_ = panel1_->SetBackdrop(rect(), WindowColor());
-  FormShow();
+  backdrop_ = barPanel_->SetBackdrop(rect(), WindowColor());
+  startBar();
   // The window manager's full-screen state, above panels on every monitor: a size request
   // alone is maximised into the work area by mutter and KWin. A window manager that cannot
   // span monitors gets the size request on a desktop of several.
@@ -191,14 +191,14 @@ void BarWindow::ShowModal(AbsenceParams& params) {
   }
   raise();
   activateWindow();
-  Button1->setFocus();
+  focusButton->setFocus();
   SuspendScreenSaver();
   QEventLoop loop;
   modalLoop_ = &loop;
   if (isVisible()) loop.exec();
   modalLoop_ = nullptr;
   if (isVisible()) {  // every loop was ended (the program ends): take the bar down all the same
-    FormClose();
+    stopBar();
     hide();
   }
   ResumeScreenSaver();
@@ -210,9 +210,9 @@ void BarWindow::resizeEvent(QResizeEvent* event) {
   if (!isVisible()) return;
   // The window manager gave the window another size (the full-screen state came after the
   // window was mapped, or a panel took its place): the backdrop and the bar follow.
-  if (backdrop_) panel1_->SetBackdrop(rect(), WindowColor());
+  if (backdrop_) barPanel_->SetBackdrop(rect(), WindowColor());
   if (KeepBarInside(state_, ScreenWidth(), ScreenHeight(), layout_.width, layout_.height)) {
-    MovePanel1();
+    MoveBar();
   }
 }
 
@@ -222,7 +222,7 @@ void BarWindow::SetTopmost(bool topmost) {
   if (QWindow* window = windowHandle()) window->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
-void BarWindow::FormShow() {
+void BarWindow::startBar() {
   const QPoint cursor = GetCursorPos();
   state_.SavedCursorX = int16_t(cursor.x());
   state_.SavedCursorY = int16_t(cursor.y());
@@ -262,23 +262,23 @@ void BarWindow::FormShow() {
   starPaths_.clear();  // the window is painted afresh
   clockShown_ = true;
   FlushBar();
-  panel1_->SetGeometry(Panel1Geometry());
-  panel1_->ShowImage(WithColon());
-  panel1_->SetVisible(true);
+  barPanel_->SetGeometry(BarGeometry());
+  barPanel_->ShowImage(WithColon());
+  barPanel_->SetVisible(true);
   while (ShowCursor(false) >= 0) {
   }
   state_.GraceMoves = kGraceMoves;
   state_.MouseOriginPending = true;
   StartMotion(state_, params_->Speed);
   if (prompt_.addStartLine) prompt_.addStartLine();
-  Timer1.start();
+  tickTimer.start();
 }
 
-void BarWindow::FormClose() {
+void BarWindow::stopBar() {
   while (ShowCursor(true) < 0) {
   }
-  Timer1.stop();
-  panel1_->SetVisible(false);
+  tickTimer.stop();
+  barPanel_->SetVisible(false);
 }
 
 void BarWindow::CloseBar() {
@@ -293,7 +293,7 @@ void BarWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   closingByBar_ = false;
-  FormClose();
+  stopBar();
   event->accept();
   if (modalLoop_) modalLoop_->quit();
 }
@@ -301,35 +301,35 @@ void BarWindow::closeEvent(QCloseEvent* event) {
 // --- input ------------------------------------------------------------------------------
 
 bool BarWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Button1 && event->type() == QEvent::KeyPress) {
-    FormKeyPress(static_cast<QKeyEvent*>(event));
+  if (watched == focusButton && event->type() == QEvent::KeyPress) {
+    onKeyPress(static_cast<QKeyEvent*>(event));
     return true;
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void BarWindow::keyPressEvent(QKeyEvent* event) {
-  FormKeyPress(event);
+  onKeyPress(event);
 }
 
 void BarWindow::mousePressEvent(QMouseEvent*) {
-  FormMouseDown();
+  onMouseDown();
 }
 
 void BarWindow::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  FormMouseMove(p.x(), p.y());
+  onMouseMove(p.x(), p.y());
 }
 
-void BarWindow::FormKeyPress(QKeyEvent* event) {
+void BarWindow::onKeyPress(QKeyEvent* event) {
   if (IsCharacterKey(event)) InterruptBar();
 }
 
-void BarWindow::FormMouseDown() {
+void BarWindow::onMouseDown() {
   if (state_.GraceMoves == 0) InterruptBar();
 }
 
-void BarWindow::FormMouseMove(int x, int y) {
+void BarWindow::onMouseMove(int x, int y) {
   if (state_.GraceMoves != 0 || !params_->MouseMoveDetect) return;
   if (state_.MouseOriginPending) {
     state_.MouseOriginX = int16_t(x);
@@ -347,7 +347,7 @@ void BarWindow::InterruptBar() {
   state_.RelayoutPending = true;
   if (!params_->PWReq) {
     state_.DateLineShown = false;
-    Timer1.stop();
+    tickTimer.stop();
     state_.ReturnReached = false;
     SetCursorPos(state_.SavedCursorX, state_.SavedCursorY);
     CloseBar();
@@ -355,7 +355,7 @@ void BarWindow::InterruptBar() {
   }
   interrupting_ = true;
   state_.InterruptCount = int16_t(state_.InterruptCount + 1);
-  Timer1.stop();
+  tickTimer.stop();
   std::string entered;
   bool prompted = false;
   if (prompt_.run) {
@@ -371,8 +371,8 @@ void BarWindow::InterruptBar() {
     state_.GraceMoves = kGraceMoves;
     raise();
     activateWindow();
-    Button1->setFocus();
-    Timer1.start();
+    focusButton->setFocus();
+    tickTimer.start();
     return;
   }
   // A memo file that cannot be written keeps every line for the next right password; the
@@ -398,7 +398,7 @@ void BarWindow::ComposeBarText() {
 
 std::string BarWindow::GetClockText() {
   const ClockText clock = zolt::GetClockText(*params_, state_.MinuteText);
-  panel3Visible_ = clock.returnLabel;
+  returnLabelVisible_ = clock.returnLabel;
   return clock.text;
 }
 
@@ -415,7 +415,7 @@ int BarWindow::SizeBar(bool repaint) {
 }
 
 void BarWindow::DrawBarText() {
-  layout_.paintBox1 = PaintBox1Rect(layout_.width, layout_.height);
+  layout_.textArea = BarTextRect(layout_.width, layout_.height);
   contentDirty_ = true;
 }
 
@@ -425,13 +425,13 @@ void BarWindow::LayoutClock() {
   const int top = ClockBoxTop();
   const QFontMetrics label(ReturnLabelFont());
   const QString labelText = QString::fromStdString(ReturnAtLabel());
-  const int left3 = layout_.panel3.left();
-  layout_.panel3 =
-      LabelRect(top, label.horizontalAdvance(labelText), label.height(), layout_.panel3.height());
-  layout_.panel3.moveLeft(left3);
-  layout_.panel2.setTop(top);
-  layout_.panel2.setHeight(ClockBoxHeight(layout_.height));
-  const int boxHeight = layout_.panel2.height();
+  const int labelLeft = layout_.returnLabel.left();
+  layout_.returnLabel = LabelRect(top, label.horizontalAdvance(labelText), label.height(),
+                                  layout_.returnLabel.height());
+  layout_.returnLabel.moveLeft(labelLeft);
+  layout_.clockBox.setTop(top);
+  layout_.clockBox.setHeight(ClockBoxHeight(layout_.height));
+  const int boxHeight = layout_.clockBox.height();
   const int size = ShrinkFontSize(clockFont_.pointSize(), kMinClockFontPoints, [&](int points) {
     QFont font = clockFont_;
     font.setPointSize(points);
@@ -476,7 +476,7 @@ void BarWindow::FlushBar() {
   picture.digitColor = red ? QColor(255, 0, 0) : ColorFromSetting(look_.ClockFont.color);
   picture.clockText = state_.ClockShown;
   picture.digitsShown = clockShown_;
-  picture.labelShown = panel3Visible_;
+  picture.labelShown = returnLabelVisible_;
   barImage_ = RenderBar(picture);
   // The colon's pictures stay while what lies under the colon and where it is drawn stay:
   // the minute's new digits leave them as they are.
@@ -490,12 +490,12 @@ void BarWindow::FlushBar() {
     colonFont_ = clockFont_;
     underColon_ = std::move(underColon);
     colonParts_.clear();
-    panel1_->ForgetPieces();
+    barPanel_->ForgetPieces();
     ++layoutNumber_;
   }
-  if (panel1_->IsVisible()) {
-    panel1_->SetGeometry(Panel1Geometry());
-    panel1_->ShowImage(WithColon());
+  if (barPanel_->IsVisible()) {
+    barPanel_->SetGeometry(BarGeometry());
+    barPanel_->ShowImage(WithColon());
   }
 }
 
@@ -526,8 +526,8 @@ QImage BarWindow::WithColon() {
 void BarWindow::ShowColon() {
   if (!clockShown_ || barImage_.isNull()) return;
   // The surface keeps each piece it was shown: the key names the layout and the colour.
-  panel1_->ShowPiece(quint64(layoutNumber_) << 32 | colonColor_.rgb(), ColonPiece(),
-                     colonRect_.topLeft());
+  barPanel_->ShowPiece(quint64(layoutNumber_) << 32 | colonColor_.rgb(), ColonPiece(),
+                       colonRect_.topLeft());
 }
 
 QImage BarWindow::BarPicture() {
@@ -550,8 +550,8 @@ void BarWindow::paintEvent(QPaintEvent* event) {
   painter.fillRect(area, WindowColor());
   for (const StarPath& path : starPaths_) {
     for (int k = 0; k < path.count; ++k) {
-      const int x = path.x0 - 2 * k;
-      const int y = path.y0 + 2 * k;
+      const int x = path.startX - 2 * k;
+      const int y = path.startY + 2 * k;
       if (x + 3 <= area.left() || x > area.right() || y + 3 <= area.top() || y > area.bottom()) {
         continue;
       }
@@ -571,11 +571,11 @@ void BarWindow::StarTick() {
   const QRect now(state_.StarX, state_.StarY, 3, 3);
   if (backdrop_) {
     // Drawn on the backdrop, where it stays until the server repaints that place.
-    panel1_->FillBackdrop(old, Qt::black);
-    panel1_->FillBackdrop(QRect(old.x() + 1, old.y() + 1, 1, 1), Qt::white);
+    barPanel_->FillBackdrop(old, Qt::black);
+    barPanel_->FillBackdrop(QRect(old.x() + 1, old.y() + 1, 1, 1), Qt::white);
     if (flying) {
-      panel1_->FillBackdrop(now, ColorOfRgb(state_.StarColor));
-      panel1_->FillBackdrop(QRect(now.x() + 1, now.y() + 1, 1, 1), Qt::white);
+      barPanel_->FillBackdrop(now, ColorOfRgb(state_.StarColor));
+      barPanel_->FillBackdrop(QRect(now.x() + 1, now.y() + 1, 1, 1), Qt::white);
     }
     return;
   }
@@ -594,14 +594,14 @@ void BarWindow::ApplyReadBack(const std::string& status) {
   FlushBar();
 }
 
-void BarWindow::MovePanel1() {
-  panel1_->Move(Panel1Geometry().topLeft());
+void BarWindow::MoveBar() {
+  barPanel_->Move(BarGeometry().topLeft());
 }
 
-void BarWindow::Timer1Timer() {
+void BarWindow::onTick() {
   if (tickObserver_) tickObserver_();
   tickArea_ = TravelArea();  // the screens do not change within a tick
-  const TickEnd end{*panel1_, tickArea_};
+  const TickEnd end{*barPanel_, tickArea_};
   StarTick();
   if (state_.RelayoutPending) {
     DrawBarText();
@@ -624,7 +624,7 @@ void BarWindow::Timer1Timer() {
                    layout_.height)) {
     return;
   }
-  MovePanel1();
+  MoveBar();
 
   // The time text changes only with the clock's minute (time zones are whole minutes off the
   // epoch's): it is made again only then.

@@ -1,7 +1,7 @@
 // The full-screen away window with the travelling bar.
 //
 // The window covers the whole X screen (every monitor) in the window colour; the bar
-// (Panel1) is a native child window of its own that travels on the primary monitor. Moving
+// is a native child window of its own that travels on the primary monitor. Moving
 // it is a plain window move that the X server does with a copy: the bar's content is drawn
 // once per change into a cached image, and a tick without a change redraws at most the
 // colon of the clock.
@@ -45,10 +45,10 @@ class BarWindow : public QWidget {
   BarState& State() { return state_; }
 
   // --- handlers of the window -----------------------------------------------------------
-  void FormShow();
-  void FormClose();
+  void startBar();
+  void stopBar();
   void InterruptBar();
-  void Timer1Timer();
+  void onTick();
 
   // --- renderer operations ----------------------------------------------------------------
   void ComposeBarText();
@@ -58,23 +58,23 @@ class BarWindow : public QWidget {
   void LayoutClock();
   void DrawClock();
 
-  // The bar as it looks now (cached content with the colon), in Panel1's size.
+  // The bar as it looks now (cached content with the colon), in the bar's size.
   QImage BarPicture();
-  // Where Panel1 stands in the window, and the part of the primary monitor the window has.
-  QRect Panel1Geometry() const;
+  // Where the bar stands in the window, and the part of the primary monitor the window has.
+  QRect BarGeometry() const;
   QRect TravelArea() const;
   const BarLayout& Layout() const { return layout_; }
   const QFont& BarFont() const { return barFont_; }
   const QFont& ClockFont() const { return clockFont_; }
-  bool Panel3Visible() const { return panel3Visible_; }
+  bool ReturnLabelVisible() const { return returnLabelVisible_; }
   QColor ColonColorNow() const { return colonColor_; }
   QColor WindowColor() const;
 
   // Called at the start of every tick (tick statistics of the test program and benchmark).
   void SetTickObserver(std::function<void()> observer) { tickObserver_ = std::move(observer); }
 
-  QTimer Timer1;
-  QPushButton* Button1 = nullptr;
+  QTimer tickTimer;
+  QPushButton* focusButton = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -86,16 +86,16 @@ class BarWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct StarPath {  // the squares a star has left: (x0 - 2k, y0 + 2k) for k < count
-    int x0 = 0;
-    int y0 = 0;
+  struct StarPath {  // the squares a star has left: (startX - 2k, startY + 2k) for k < count
+    int startX = 0;
+    int startY = 0;
     int count = 0;
   };
-  void FormMouseDown();
-  void FormMouseMove(int x, int y);
-  void FormKeyPress(QKeyEvent* event);
+  void onMouseDown();
+  void onMouseMove(int x, int y);
+  void onKeyPress(QKeyEvent* event);
   void SetTopmost(bool topmost);
-  void MovePanel1();
+  void MoveBar();
   void FlushBar();
   void ShowColon();
   // The colon's part of the bar in the colon colour now, and the whole bar with it.
@@ -117,24 +117,24 @@ class BarWindow : public QWidget {
   QFont barFont_;
   QFont clockFont_;
   BarLayout layout_;
-  bool panel3Visible_ = false;
-  bool clockShown_ = false;    // PaintBox2 visible
+  bool returnLabelVisible_ = false;
+  bool clockShown_ = false;    // the clock digits shown
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
   int composedDay_ = 0;                // yyyymmdd of the date line shown
   std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
   std::optional<QRect> tickArea_;      // TravelArea during a tick
-  QImage barImage_;                    // Panel1 without the colon
-  QRect colonRect_;                    // in Panel1 coordinates
-  QPoint colonOrigin_;                 // where the colon's text is drawn, in Panel1
+  QImage barImage_;                    // the bar without the colon
+  QRect colonRect_;                    // in bar coordinates
+  QPoint colonOrigin_;                 // where the colon's text is drawn, in the bar
   QFont colonFont_;                    // the clock font the colon is drawn in
   QImage underColon_;                  // colonRect_ of barImage_
   std::map<QRgb, QImage> colonParts_;  // colonRect_ of the shown image by colon colour
   quint32 layoutNumber_ = 0;           // counts the changes of the colon's pictures
   QColor colonColor_;
   std::vector<StarPath> starPaths_;
-  std::unique_ptr<BarSurface> panel1_;
+  std::unique_ptr<BarSurface> barPanel_;
   WId panelParent_ = 0;
   bool backdrop_ = false;  // the panel has a surface of its own under it (X11)
   QEventLoop* modalLoop_ = nullptr;

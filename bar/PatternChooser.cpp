@@ -34,37 +34,37 @@ PatternChooser::PatternChooser(QWidget* parent) : QDialog(parent) {
   static const QString caption = UiText("パターンの読み込み");
   static const QString chooseText = UiText("選択(&S)");
   setWindowTitle(caption);
-  setObjectName("BtnRightDlg");
+  setObjectName("patternChooser");
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setObjectName("Bevel1");
-  Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  Bevel1->setGeometry(7, 12, 341, 95);
+  pictureBevel = new QFrame(this);
+  pictureBevel->setObjectName("pictureBevel");
+  pictureBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  pictureBevel->setGeometry(7, 12, 341, 95);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName("Image1");
-  Image1->setGeometry(12, 19, 329, 81);
+  patternPicture = new QLabel(this);
+  patternPicture->setObjectName("patternPicture");
+  patternPicture->setGeometry(12, 19, 329, 81);
   // At its own size from the top left; the label cuts it at its edges.
-  Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Image1->setScaledContents(false);
+  patternPicture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  patternPicture->setScaledContents(false);
 
-  PicLoadBtn1 = new QPushButton(chooseText, this);
-  PicLoadBtn1->setObjectName("PicLoadBtn1");
-  PicLoadBtn1->setGeometry(367, 12, 89, 33);
-  PicLoadBtn1->setAutoDefault(false);
+  chooseButton = new QPushButton(chooseText, this);
+  chooseButton->setObjectName("chooseButton");
+  chooseButton->setGeometry(367, 12, 89, 33);
+  chooseButton->setAutoDefault(false);
 
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setGeometry(367, 53, 89, 33);
-  OKBtn->setDefault(true);
+  okButton = new QPushButton("OK", this);
+  okButton->setObjectName("okButton");
+  okButton->setGeometry(367, 53, 89, 33);
+  okButton->setDefault(true);
 
-  CancelBtn = new QPushButton(UiText("キャンセル"), this);  // as every other Cancel button
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setGeometry(367, 91, 89, 33);
+  cancelButton = new QPushButton(UiText("キャンセル"), this);  // as every other Cancel button
+  cancelButton->setObjectName("cancelButton");
+  cancelButton->setGeometry(367, 91, 89, 33);
 
-  connect(PicLoadBtn1, &QPushButton::clicked, this, &PatternChooser::PicLoadBtn1Click);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(chooseButton, &QPushButton::clicked, this, &PatternChooser::onChooseClicked);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(465, 136);
   TellTitleBarButtons(this);
@@ -72,16 +72,16 @@ PatternChooser::PatternChooser(QWidget* parent) : QDialog(parent) {
 
 PatternChooser::~PatternChooser() {}
 
-QFileDialog* PatternChooser::OpenDialog1() {
-  if (openDialog_) return openDialog_;
+QFileDialog* PatternChooser::fileDialog() {
+  if (fileDialog_) return fileDialog_;
   static const QString filter = UiText("ビットマップファイル (*.bmp)");
-  openDialog_ = new QFileDialog(this);
-  openDialog_->setObjectName("OpenDialog1");
-  openDialog_->setFileMode(QFileDialog::ExistingFile);
-  openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
-  openDialog_->setNameFilter(filter);
-  openDialog_->setOption(QFileDialog::DontUseNativeDialog);
-  return openDialog_;
+  fileDialog_ = new QFileDialog(this);
+  fileDialog_->setObjectName("fileDialog");
+  fileDialog_->setFileMode(QFileDialog::ExistingFile);
+  fileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+  fileDialog_->setNameFilter(filter);
+  fileDialog_->setOption(QFileDialog::DontUseNativeDialog);
+  return fileDialog_;
 }
 
 bool PatternChooser::LoadPicture(const std::string& path) {
@@ -90,31 +90,31 @@ bool PatternChooser::LoadPicture(const std::string& path) {
   const QImage picture =
       path.empty() ? QImage() : LoadPictureFile(PatternPath(path, ProgramDir(), ProgramDataDir()));
   if (picture.isNull()) {
-    Image1->clear();
+    patternPicture->clear();
     return false;
   }
-  Image1->setPixmap(QPixmap::fromImage(picture));
+  patternPicture->setPixmap(QPixmap::fromImage(picture));
   return true;
 }
 
-void PatternChooser::FormShow() {
+void PatternChooser::showPatternPicture() {
   LoadPicture(fileName_);
 }
 
 void PatternChooser::showEvent(QShowEvent* event) {
   // The standard icons are read from picture files: done when the chooser is first shown,
   // which comes before its first paint.
-  if (OKBtn->icon().isNull()) {
-    PicLoadBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  if (okButton->icon().isNull()) {
+    chooseButton->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   }
   QDialog::showEvent(event);
-  FormShow();
+  showPatternPicture();
 }
 
-void PatternChooser::PicLoadBtn1Click() {
-  QFileDialog* dialog = OpenDialog1();
+void PatternChooser::onChooseClicked() {
+  QFileDialog* dialog = fileDialog();
   dialog->setDirectory(FileSystemName(startDir_));
   if (dialog->exec() != QDialog::Accepted) return;
   const QStringList chosen = dialog->selectedFiles();

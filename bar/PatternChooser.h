@@ -23,24 +23,24 @@ class PatternChooser : public QDialog {
   void SetFileName(const std::string& name) { fileName_ = name; }
   const std::string& FileName() const { return fileName_; }
 
-  void FormShow();
-  void PicLoadBtn1Click();
+  void showPatternPicture();
+  void onChooseClicked();
 
-  QFrame* Bevel1;
-  QLabel* Image1;
-  QPushButton* PicLoadBtn1;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
+  QFrame* pictureBevel;
+  QLabel* patternPicture;
+  QPushButton* chooseButton;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
   // The file dialog, made on its first use: a file dialog costs start-up time and memory,
   // and most runs never open it.
-  QFileDialog* OpenDialog1();
+  QFileDialog* fileDialog();
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   bool LoadPicture(const std::string& path);
-  QFileDialog* openDialog_ = nullptr;
+  QFileDialog* fileDialog_ = nullptr;
   std::string startDir_;
   std::string fileName_;
 };

@@ -55,12 +55,12 @@ int BarWidth(int clockTextWidth, int barTextWithSpaceWidth) {
   return clockTextWidth + barTextWithSpaceWidth + 30;
 }
 
-QRect PaintBox1Rect(int panelWidth, int panelHeight) {
+QRect BarTextRect(int panelWidth, int panelHeight) {
   return QRect(8, 8, panelWidth - 16, panelHeight - 16);
 }
 
-QRect LabelRect(int panel2Top, int labelTextWidth, int labelTextHeight, int oldLabelHeight) {
-  return QRect(0, panel2Top + 2 - oldLabelHeight / 2, labelTextWidth + 6, labelTextHeight + 2);
+QRect LabelRect(int clockBoxTop, int labelTextWidth, int labelTextHeight, int oldLabelHeight) {
+  return QRect(0, clockBoxTop + 2 - oldLabelHeight / 2, labelTextWidth + 6, labelTextHeight + 2);
 }
 
 int ClockBoxTop() {
@@ -72,10 +72,10 @@ int ClockBoxHeight(int panelHeight) {
 }
 
 void PlaceClockBox(BarLayout& layout, int clockTextWidth, bool italic) {
-  layout.panel2.setWidth(clockTextWidth + (italic ? 24 : 20));
-  layout.panel2.moveLeft(layout.width - layout.panel2.width() - 12);
-  layout.panel3.moveLeft(layout.panel2.width() / 2 + layout.panel2.left() -
-                         layout.panel3.width() / 2);
+  layout.clockBox.setWidth(clockTextWidth + (italic ? 24 : 20));
+  layout.clockBox.moveLeft(layout.width - layout.clockBox.width() - 12);
+  layout.returnLabel.moveLeft(layout.clockBox.width() / 2 + layout.clockBox.left() -
+                              layout.returnLabel.width() / 2);
 }
 
 int ClockLeft(bool italic) {

@@ -35,28 +35,28 @@ ClockText GetClockText(const AbsenceParams& params, const std::string& minuteTex
 // The announced return time is the current hour and minute (whatever clock shows them).
 bool ReturnTimeHasCome(const LocalDateTime& now, const AbsenceParams& params);
 
-// Where the parts of the bar stand, in Panel1 coordinates.
+// Where the parts of the bar stand, in bar coordinates.
 struct BarLayout {
-  int width = 0;  // Panel1
+  int width = 0;  // the bar
   int height = 0;
-  QRect paintBox1;  // surface of the bar text
-  QRect panel2;     // clock box
-  QRect panel3;     // "RETURN  AT" label
+  QRect textArea;     // surface of the bar text
+  QRect clockBox;     // the clock's box
+  QRect returnLabel;  // "RETURN  AT" over the clock box
   int clockLeft = 5;
   int colonLeft = 0;
   int minuteLeft = 0;
 };
 
-// Panel1's size from the measured texts: height text + 30; width clock text + text with a
+// The bar's size from the measured texts: height text + 30; width clock text + text with a
 // full-width space + 30.
 int BarHeight(int barTextHeight);
 int BarWidth(int clockTextWidth, int barTextWithSpaceWidth);
-// PaintBox1 at (8, 8), 16 smaller than Panel1.
-QRect PaintBox1Rect(int panelWidth, int panelHeight);
+// The text's surface at (8, 8), 16 smaller than the bar.
+QRect BarTextRect(int panelWidth, int panelHeight);
 
 // The label across the upper edge of the clock box (its left is set by PlaceClockBox).
-QRect LabelRect(int panel2Top, int labelTextWidth, int labelTextHeight, int oldLabelHeight);
-// Top 12, height Panel1's - 24.
+QRect LabelRect(int clockBoxTop, int labelTextWidth, int labelTextHeight, int oldLabelHeight);
+// Top 12, height the bar's - 24.
 int ClockBoxTop();
 int ClockBoxHeight(int panelHeight);
 // Width from the clock text (+24 italic, +20 upright), at the right end of the bar; the label

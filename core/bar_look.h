@@ -10,11 +10,11 @@ namespace zolt {
 // Made from the settings (MakeBarLook); a look made here is all zero.
 struct BarLook {
   int32_t WindowColor{};      // packed RGB: black for CRT (Display 0), white for LCD
-  FontSpec BarFont;           // Panel1 font
+  FontSpec BarFont;           // the bar's font
   int32_t BarPanelColor{};    // settings colour (system colours allowed)
-  bool Sunken{};              // inner bevel of Panel1 (and the preview)
-  FontSpec ClockFont;         // Panel2 font, size already BarFont size - 1
-  int32_t ClockPanelColor{};  // Panel2 colour
+  bool Sunken{};              // inner bevel of the bar (and the preview)
+  FontSpec ClockFont;         // the clock's font, size already BarFont size - 1
+  int32_t ClockPanelColor{};  // the clock box's colour
 };
 
 }  // namespace zolt

@@ -30,23 +30,23 @@ MemoViewer::MemoViewer(QWidget* parent)
   TellTitleBarButtons(this);
   setFixedSize(317, 311);
 
-  Bevel1 = new QFrame(this);
-  Bevel1->setFrameShape(QFrame::Box);
-  Bevel1->setFrameShadow(QFrame::Sunken);
-  Bevel1->setGeometry(8, 8, 300, 253);
+  memoBevel = new QFrame(this);
+  memoBevel->setFrameShape(QFrame::Box);
+  memoBevel->setFrameShadow(QFrame::Sunken);
+  memoBevel->setGeometry(8, 8, 300, 253);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(16, 16, 281, 238);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, false, false}, 12));
+  memoText = new QPlainTextEdit(this);
+  memoText->setGeometry(16, 16, 281, 238);
+  memoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memoText->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, false, false}, 12));
 
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setGeometry(115, 271, 77, 29);
-  OKBtn->setDefault(true);
-  OKBtn->setAutoDefault(true);
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setGeometry(115, 271, 77, 29);
+  okButton->setDefault(true);
+  okButton->setAutoDefault(true);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 MemoViewer::~MemoViewer() = default;
@@ -75,7 +75,7 @@ void MemoViewer::TakeLoad(uint64_t load, bool read, const TextLines& lines,
   loadTaken_ = true;
   if (read) {
     SetMemoLines(lines);
-    if (isVisible()) FormActivate();
+    if (isVisible()) showLastLine();
   } else {
     ShowMessage(message);
   }
@@ -86,23 +86,23 @@ void MemoViewer::SetMemoLines(const TextLines& lines) {
   QStringList text;
   text.reserve(qsizetype(lines.size()));
   for (const std::string& line : lines) text.append(QStringFromSjis(line));
-  Memo1->setPlainText(text.join(u'\n'));
+  memoText->setPlainText(text.join(u'\n'));
 }
 
-void MemoViewer::FormActivate() {
-  QTextCursor cursor(Memo1->document()->lastBlock());
+void MemoViewer::showLastLine() {
+  QTextCursor cursor(memoText->document()->lastBlock());
   cursor.movePosition(QTextCursor::StartOfBlock);
-  Memo1->setTextCursor(cursor);
+  memoText->setTextCursor(cursor);
   // Scrolled so that the end of the file, the newest block, is in view.
-  Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
-  Memo1->ensureCursorVisible();
+  memoText->verticalScrollBar()->setValue(memoText->verticalScrollBar()->maximum());
+  memoText->ensureCursorVisible();
 }
 
 void MemoViewer::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
-  OKBtn->setFocus();
-  FormActivate();
+  okButton->setFocus();
+  showLastLine();
 }
 
 void ShowMemoFile(MemoViewer& viewer, const std::string& sjisPath) {

@@ -21,19 +21,19 @@ class MemoViewer : public QDialog {
   explicit MemoViewer(QWidget* parent = nullptr);
   ~MemoViewer() override;
 
-  // Replaces the text of Memo1 with the lines (shown as plain text, never saved).
+  // Replaces the text of the memo with the lines (shown as plain text, never saved).
   void SetMemoLines(const TextLines& lines);
   // Puts the caret at the start of the last line that holds text and scrolls it into view.
-  void FormActivate();
+  void showLastLine();
   // Reads the memo file on the viewer's worker (a huge file, a slow share) and gives its lines
-  // to Memo1, or the message box, when they come; a later load supersedes an earlier one.
+  // to the memo, or the message box, when they come; a later load supersedes an earlier one.
   void StartLoad(const std::string& sjisPath);
   // Whether the last load has been taken (shown or reported).
   bool LoadTaken() const { return loadTaken_; }
 
-  QFrame* Bevel1;
-  QPlainTextEdit* Memo1;
-  QPushButton* OKBtn;
+  QFrame* memoBevel;
+  QPlainTextEdit* memoText;
+  QPushButton* okButton;
 
  Q_SIGNALS:
   void LoadCame();

@@ -52,56 +52,56 @@ PasswordPrompt::PasswordPrompt(QWidget* parent)
   static const QString caption = UiText("パスワード＆メモ");
   setWindowTitle(caption);
   TellTitleBarButtons(this);
-  setObjectName("PasswordDlg");
+  setObjectName("passwordPrompt");
 
-  Label1 = new QLabel("Enter password:", this);
-  Label1->setObjectName("Label1");
-  Label1->setTextFormat(Qt::PlainText);
-  Label1->move(8, 8);
-  Label1->adjustSize();
+  passwordLabel = new QLabel("Enter password:", this);
+  passwordLabel->setObjectName("passwordLabel");
+  passwordLabel->setTextFormat(Qt::PlainText);
+  passwordLabel->move(8, 8);
+  passwordLabel->adjustSize();
 
-  Password = new QLineEdit(this);
-  Password->setObjectName("Password");
-  Password->setGeometry(8, 27, 285, 20);
-  MakePasswordField(*Password, kMaxPasswordBytes);
+  passwordField = new QLineEdit(this);
+  passwordField->setObjectName("passwordField");
+  passwordField->setGeometry(8, 27, 285, 20);
+  MakePasswordField(*passwordField, kMaxPasswordBytes);
 
-  OKBtn = new QPushButton("OK", this);
-  OKBtn->setObjectName("OKBtn");
-  OKBtn->setGeometry(7, 59, 72, 27);
-  OKBtn->setDefault(true);
+  okButton = new QPushButton("OK", this);
+  okButton->setObjectName("okButton");
+  okButton->setGeometry(7, 59, 72, 27);
+  okButton->setDefault(true);
 
-  CancelBtn = new QPushButton("Cancel", this);
-  CancelBtn->setObjectName("CancelBtn");
-  CancelBtn->setGeometry(111, 59, 72, 27);
+  cancelButton = new QPushButton("Cancel", this);
+  cancelButton->setObjectName("cancelButton");
+  cancelButton->setGeometry(111, 59, 72, 27);
 
-  BtnMemo = new QPushButton("MEMO", this);
-  BtnMemo->setObjectName("BtnMemo");
-  BtnMemo->setGeometry(215, 59, 72, 26);
+  memoButton = new QPushButton("MEMO", this);
+  memoButton->setObjectName("memoButton");
+  memoButton->setGeometry(215, 59, 72, 26);
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName("Memo1");
-  Memo1->setGeometry(7, 104, 293, 189);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  Memo1->setTabChangesFocus(true);
-  MakeSjisField(*Memo1);
-  Memo1->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
+  memoText = new QPlainTextEdit(this);
+  memoText->setObjectName("memoText");
+  memoText->setGeometry(7, 104, 293, 189);
+  memoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memoText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  memoText->setTabChangesFocus(true);
+  MakeSjisField(*memoText);
+  memoText->setFont(QFontOf(FontSpec{Sjis("ＭＳ ゴシック"), 0, 0, true, false}, 15));
   // The wrap width follows the viewport; lay it out now so that the lines read back before
   // the first showing are the lines the memo will display
   // (the memo places its viewport on its own resize, and wraps on the viewport's).
-  QResizeEvent memoResize(Memo1->size(), QSize());
-  QCoreApplication::sendEvent(Memo1, &memoResize);
-  QResizeEvent viewportResize(Memo1->viewport()->size(), QSize());
-  QCoreApplication::sendEvent(Memo1->viewport(), &viewportResize);
+  QResizeEvent memoResize(memoText->size(), QSize());
+  QCoreApplication::sendEvent(memoText, &memoResize);
+  QResizeEvent viewportResize(memoText->viewport()->size(), QSize());
+  QCoreApplication::sendEvent(memoText->viewport(), &viewportResize);
 
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &PasswordPrompt::CancelBtnClick);
-  connect(BtnMemo, &QPushButton::clicked, this, &PasswordPrompt::BtnMemoClick);
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &PasswordPrompt::onCancelClicked);
+  connect(memoButton, &QPushButton::clicked, this, &PasswordPrompt::onMemoClicked);
 
   setFixedSize(kClientWidth, kPromptHeight);
-  Password->setFocus();
+  passwordField->setFocus();
 }
 
 PasswordPrompt::~PasswordPrompt() {}
@@ -110,11 +110,11 @@ PasswordPrompt::~PasswordPrompt() {}
 // stands on a line of its own, so what the visitor types starts a new line, and a message
 // ended with Enter leaves an empty last line that the next added line takes.
 void PasswordPrompt::AppendMemoLine(const std::string& sjisLine) {
-  QTextCursor end(Memo1->document());
+  QTextCursor end(memoText->document());
   end.movePosition(QTextCursor::End);
   const QString line = QStringFromSjis(sjisLine) + u'\n';
   end.insertText(end.atBlockStart() ? line : u'\n' + line);
-  Memo1->setTextCursor(end);
+  memoText->setTextCursor(end);
 }
 
 void PasswordPrompt::AddStartLine() {
@@ -124,7 +124,7 @@ void PasswordPrompt::AddStartLine() {
 
 void PasswordPrompt::PreparePrompt(int interruptCount) {
   static const std::string message = Sjis(" メッセージ ");
-  Password->clear();
+  passwordField->clear();
   AppendMemoLine("================");
   AppendMemoLine(LongTimeText(Now()) + message + std::to_string(interruptCount));
   AppendMemoLine(">");
@@ -133,7 +133,7 @@ void PasswordPrompt::PreparePrompt(int interruptCount) {
 std::string PasswordPrompt::RunPrompt() {
   CentreOnScreen(*this);
   exec();
-  return CutPassword(SjisFromQString(Password->text()));
+  return CutPassword(SjisFromQString(passwordField->text()));
 }
 
 bool PasswordPrompt::CompleteWithRightPassword(const std::string& memoDir) {
@@ -147,7 +147,7 @@ bool PasswordPrompt::CompleteWithRightPassword(const std::string& memoDir) {
     return false;
   }
   unwrittenMemoDir_.reset();
-  Memo1->clear();
+  memoText->clear();
   return true;
 }
 
@@ -155,13 +155,13 @@ bool PasswordPrompt::KeepUnwrittenMemo(std::string& errorText) {
   if (!unwrittenMemoDir_) return true;
   if (!KeepMemo(*unwrittenMemoDir_, MemoLines(), errorText)) return false;
   unwrittenMemoDir_.reset();
-  Memo1->clear();
+  memoText->clear();
   return true;
 }
 
 std::vector<std::string> PasswordPrompt::MemoLines() const {
   std::vector<std::string> lines;
-  QTextDocument* document = Memo1->document();
+  QTextDocument* document = memoText->document();
   if (document->isEmpty()) return lines;
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout());
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -183,7 +183,7 @@ std::vector<std::string> PasswordPrompt::MemoLines() const {
 
 bool PasswordPrompt::event(QEvent* e) {
   bool handled = QDialog::event(e);
-  if (e->type() == QEvent::WindowActivate) FormActivate();
+  if (e->type() == QEvent::WindowActivate) onActivated();
   return handled;
 }
 
@@ -205,46 +205,46 @@ void PasswordPrompt::changeEvent(QEvent* e) {
 void PasswordPrompt::showEvent(QShowEvent* e) {
   // The standard icons are read from picture files: done when the prompt is first shown
   // (before its first paint), not at program start.
-  if (OKBtn->icon().isNull()) {
-    OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+  if (okButton->icon().isNull()) {
+    okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
   }
   QDialog::showEvent(e);
   raise();
   activateWindow();
-  Password->setFocus();
+  passwordField->setFocus();
 }
 
-void PasswordPrompt::FormActivate() {
+void PasswordPrompt::onActivated() {
   while (ShowCursor(true) < 0) {
   }
-  const QPoint onOk = OKBtn->mapToGlobal(QPoint(20, 10));
+  const QPoint onOk = okButton->mapToGlobal(QPoint(20, 10));
   SetCursorPos(onOk.x(), onOk.y());
-  OKBtn->setFocus();
-  Password->setFocus();
+  okButton->setFocus();
+  passwordField->setFocus();
 }
 
-void PasswordPrompt::FormClose() {
+void PasswordPrompt::hidePointer() {
   while (ShowCursor(false) >= 0) {
   }
 }
 
 void PasswordPrompt::done(int result) {
   // Esc and a window close count as Cancel: the field is emptied as by the Cancel button.
-  if (result == QDialog::Rejected) Password->clear();
-  if (isVisible()) FormClose();
+  if (result == QDialog::Rejected) passwordField->clear();
+  if (isVisible()) hidePointer();
   QDialog::done(result);
 }
 
-void PasswordPrompt::CancelBtnClick() {
-  Password->clear();
+void PasswordPrompt::onCancelClicked() {
+  passwordField->clear();
   reject();
 }
 
-void PasswordPrompt::BtnMemoClick() {
-  setFixedSize(kClientWidth, Memo1->y() + Memo1->height() + 16);
-  BtnMemo->setEnabled(false);
-  Memo1->setFocus();
+void PasswordPrompt::onMemoClicked() {
+  setFixedSize(kClientWidth, memoText->y() + memoText->height() + 16);
+  memoButton->setEnabled(false);
+  memoText->setFocus();
 }
 
 }  // namespace zolt

@@ -22,11 +22,11 @@ class PasswordPrompt : public QDialog {
 
   // "開始時刻 " + T, each time the bar is shown.
   void AddStartLine();
-  // Before the prompt: the Password field emptied, then "================",
+  // Before the prompt: the password field emptied, then "================",
   // T + " メッセージ " + N and ">" added to the memo.
   void PreparePrompt(int interruptCount);
-  // Shows the dialog modally; returns the text of Password when it closes (Shift-JIS), cut
-  // as the settings dialog cuts the password it stores.
+  // Shows the dialog modally; returns the text of the password field when it closes (Shift-JIS),
+  // cut as the settings dialog cuts the password it stores.
   std::string RunPrompt();
   // After a right password: "終了時刻 " + T and " " added, the day's memo file written and
   // the memo emptied. When the file cannot be written the error text goes to the standard
@@ -41,17 +41,17 @@ class PasswordPrompt : public QDialog {
   // after a final line break is not one.
   std::vector<std::string> MemoLines() const;
 
-  void FormActivate();
-  void FormClose();
-  void CancelBtnClick();
-  void BtnMemoClick();
+  void onActivated();
+  void hidePointer();
+  void onCancelClicked();
+  void onMemoClicked();
 
-  QLabel* Label1;
-  QLineEdit* Password;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
-  QPushButton* BtnMemo;
-  QPlainTextEdit* Memo1;
+  QLabel* passwordLabel;
+  QLineEdit* passwordField;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
+  QPushButton* memoButton;
+  QPlainTextEdit* memoText;
 
  protected:
   bool event(QEvent* event) override;

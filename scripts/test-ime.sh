@@ -158,19 +158,19 @@ run_cases() {
 
   # The password prompt: a composition cancelled with Esc, then Esc closes the prompt.
   say prompt && expect "opened prompt" >/dev/null
-  click Memo1 && key ctrl+End && convert kakunin
+  click memoText && key ctrl+End && convert kakunin
   keys kakunin && key Escape && key Escape
   [ "$(expect password)" = - ] || fail "$im: Esc did not close the prompt with no password"
   # The next prompt: a refused character, then a composition left when the password field is
   # clicked; the right password writes the memo.
   say prompt && expect "opened prompt" >/dev/null
-  [[ $(text_of Memo1) != *"$(sjis かくに)"* ]] || fail "$im: the cancelled composition came back"
-  click Memo1 && key ctrl+End
+  [[ $(text_of memoText) != *"$(sjis かくに)"* ]] || fail "$im: the cancelled composition came back"
+  click memoText && key ctrl+End
   keys 𠮷
   check_tip 𠮷 memo
   [ -n "${ZOLT_IME_SHOTS:-}" ] && import -window root "$ZOLT_IME_SHOTS/$im-refusal.png"
   keys himitsu
-  click Password && keys abc && key Return
+  click passwordField && keys abc && key Return
   local password memo_file memo
   password=$(expect password)
   [ "$password" = "$(sjis abc)" ] ||

@@ -41,9 +41,9 @@ LocalDateTime At(int year, int month, int day, int hour, int minute) {
   return t;
 }
 
-class BarForm : public ::testing::Test {
+class BarWindowTest : public ::testing::Test {
  protected:
-  BarForm() {
+  BarWindowTest() {
     look_.BarFont = FontSpec{"", 20, PackRgb(255, 0, 255), true, false};
     look_.ClockFont = FontSpec{"", 19, PackRgb(0, 255, 255), true, false};
     look_.BarPanelColor = PackRgb(200, 200, 200);
@@ -55,7 +55,7 @@ class BarForm : public ::testing::Test {
     params_.Speed = 9;
     SetClockForTest([this] { return now_; });
   }
-  ~BarForm() override { SetClockForTest({}); }
+  ~BarWindowTest() override { SetClockForTest({}); }
 
   // Shows the bar, runs body while it is up, and ends it (without password) if body did not.
   void WhileShown(const std::function<void()>& body) {
@@ -71,7 +71,7 @@ class BarForm : public ::testing::Test {
 
   void Key(int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(form_.Button1, &press);
+    QCoreApplication::sendEvent(form_.focusButton, &press);
   }
   void MoveMouse(int x, int y) {
     QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton,
@@ -87,7 +87,7 @@ class BarForm : public ::testing::Test {
   void TickToMove() {
     for (int i = 0; i < 10; ++i) {
       const int16_t before = form_.State().MoveCountdown;
-      form_.Timer1Timer();
+      form_.onTick();
       if (before == 1) return;
     }
   }
@@ -99,7 +99,7 @@ class BarForm : public ::testing::Test {
   BarWindow form_{PasswordPromptOf(password_)};
 };
 
-TEST_F(BarForm, CoversTheScreenHidesAndRestoresThePointer) {
+TEST_F(BarWindowTest, CoversTheScreenHidesAndRestoresThePointer) {
   QCursor::setPos(200, 150);
   const int countBefore = CursorDisplayCount();
   WhileShown([&] {
@@ -108,19 +108,19 @@ TEST_F(BarForm, CoversTheScreenHidesAndRestoresThePointer) {
     EXPECT_TRUE(form_.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_LT(CursorDisplayCount(), 0);
     EXPECT_EQ(QCursor::pos(), QPoint(15, 15));
-    EXPECT_TRUE(form_.Timer1.isActive());
+    EXPECT_TRUE(form_.tickTimer.isActive());
     // The bar starts inside the primary monitor, 5 pixels clear of its edges.
-    const QRect bar = form_.Panel1Geometry();
+    const QRect bar = form_.BarGeometry();
     EXPECT_TRUE(form_.TravelArea().adjusted(5, 5, -5, -5).contains(bar)) << bar.x() << bar.y();
     Key(Qt::Key_A, "a");
   });
   EXPECT_FALSE(form_.isVisible());
-  EXPECT_FALSE(form_.Timer1.isActive());
+  EXPECT_FALSE(form_.tickTimer.isActive());
   EXPECT_EQ(CursorDisplayCount(), std::max(countBefore, 0));
   EXPECT_EQ(QCursor::pos(), QPoint(200, 150));
 }
 
-TEST_F(BarForm, FullScreenAndTheBarStaysInsideWhatTheWindowIsGranted) {
+TEST_F(BarWindowTest, FullScreenAndTheBarStaysInsideWhatTheWindowIsGranted) {
   WhileShown([&] {
     EXPECT_TRUE(form_.windowState() & Qt::WindowFullScreen);
     // A window manager that refuses the full-screen state and keeps a 32-pixel top panel
@@ -133,18 +133,18 @@ TEST_F(BarForm, FullScreenAndTheBarStaysInsideWhatTheWindowIsGranted) {
     QCoreApplication::processEvents();
     ASSERT_EQ(form_.height(), screen.height() - 32);
     EXPECT_EQ(form_.TravelArea(), QRect(0, 0, screen.width(), screen.height() - 32));
-    EXPECT_TRUE(form_.rect().contains(form_.Panel1Geometry())) << form_.State().BarY;
+    EXPECT_TRUE(form_.rect().contains(form_.BarGeometry())) << form_.State().BarY;
     int lowest = 0;
     for (int tick = 0; tick < 200; ++tick) {
-      form_.Timer1Timer();
-      lowest = std::max(lowest, form_.Panel1Geometry().bottom());
+      form_.onTick();
+      lowest = std::max(lowest, form_.BarGeometry().bottom());
     }
     EXPECT_LE(lowest, form_.rect().bottom());
     EXPECT_EQ(form_.State().StepY, -1);  // it bounced off the granted bottom edge
   });
 }
 
-TEST_F(BarForm, GraceIgnoresClicksAndMovesButNotKeys) {
+TEST_F(BarWindowTest, GraceIgnoresClicksAndMovesButNotKeys) {
   WhileShown([&] {
     Click();
     MoveMouse(100, 100);
@@ -166,17 +166,17 @@ TEST_F(BarForm, GraceIgnoresClicksAndMovesButNotKeys) {
 
 // Ctrl with a letter types a control character and ends the bar; Alt with a letter is a
 // system key and does not.
-TEST_F(BarForm, CtrlLetterEndsTheBarAltLetterDoesNot) {
+TEST_F(BarWindowTest, CtrlLetterEndsTheBarAltLetterDoesNot) {
   WhileShown([&] {
-    QTest::keyClick(form_.Button1, Qt::Key_X, Qt::AltModifier);
-    QTest::keyClick(form_.Button1, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(form_.focusButton, Qt::Key_X, Qt::AltModifier);
+    QTest::keyClick(form_.focusButton, Qt::Key_F4, Qt::AltModifier);
     EXPECT_TRUE(form_.isVisible());
-    QTest::keyClick(form_.Button1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(form_.focusButton, Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(form_.isVisible());
   });
 }
 
-TEST_F(BarForm, PointerMovementInterruptsBeyondTenPixelsFromTheOrigin) {
+TEST_F(BarWindowTest, PointerMovementInterruptsBeyondTenPixelsFromTheOrigin) {
   struct Case {
     int dx, dy;
     bool interrupts;
@@ -199,7 +199,7 @@ TEST_F(BarForm, PointerMovementInterruptsBeyondTenPixelsFromTheOrigin) {
   });
 }
 
-TEST_F(BarForm, DateLineIsRenewedAtTheFirstMoveAfterMidnight) {
+TEST_F(BarWindowTest, DateLineIsRenewedAtTheFirstMoveAfterMidnight) {
   params_.DestText = Sjis("日付表示");
   now_ = At(2026, 12, 20, 23, 59);
   WhileShown([&] {
@@ -221,7 +221,7 @@ int CountPixels(const QImage& image, const QRect& area, const QColor& color) {
 }
 
 // On a 24-hour and on a 12-hour clock (where the clock shows " 3:31" for 15:31).
-TEST_F(BarForm, ReturnTimeTurnsTheDigitsRedWhenItComes) {
+TEST_F(BarWindowTest, ReturnTimeTurnsTheDigitsRedWhenItComes) {
   const RegionalSettings saved = Regional();
   for (int iTime : {1, 0}) {
     RegionalSettings regional;
@@ -232,7 +232,7 @@ TEST_F(BarForm, ReturnTimeTurnsTheDigitsRedWhenItComes) {
     params_.ReturnHour = 15;
     params_.ReturnMinute = 31;
     WhileShown([&] {
-      EXPECT_TRUE(form_.Panel3Visible());  // "RETURN  AT"
+      EXPECT_TRUE(form_.ReturnLabelVisible());  // "RETURN  AT"
       EXPECT_EQ(form_.State().ClockShown, "15:31");
       form_.State().ColonPhase = 78;  // the colon is invisible on the next tick
       TickToMove();
@@ -249,7 +249,7 @@ TEST_F(BarForm, ReturnTimeTurnsTheDigitsRedWhenItComes) {
   SetRegionalForTest(saved);
 }
 
-TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
+TEST_F(BarWindowTest, PresenceFileChangeReachesTheBarAtTheNextMinute) {
   test::TempDir dir;
   const std::string file = dir / "FOLLOWME.DAT";
   std::ofstream(file) << "me:" << Sjis("食堂") << "\r\n";
@@ -267,7 +267,7 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
     EXPECT_EQ(form_.State().BarText, Sjis("私は会議室にいます"));
     EXPECT_EQ(params_.DspMode, 1);
     EXPECT_EQ(form_.State().ClockShown, "15:30");
-    EXPECT_TRUE(form_.Panel3Visible());
+    EXPECT_TRUE(form_.ReturnLabelVisible());
 
     // A return time that is no number, from another PC: no error box over the bar, and
     // neither the destination nor the time changes (the "@xx:yy" is no destination).
@@ -284,7 +284,7 @@ TEST_F(BarForm, PresenceFileChangeReachesTheBarAtTheNextMinute) {
 
 // A return time read back from the presence file that is the current minute turns the digits
 // red at once, on a 12-hour clock too.
-TEST_F(BarForm, ReturnTimeReadBackAtItsMinuteIsReached) {
+TEST_F(BarWindowTest, ReturnTimeReadBackAtItsMinuteIsReached) {
   const RegionalSettings saved = Regional();
   RegionalSettings regional;
   regional.iTime = 0;
@@ -306,7 +306,7 @@ TEST_F(BarForm, ReturnTimeReadBackAtItsMinuteIsReached) {
   SetRegionalForTest(saved);
 }
 
-TEST_F(BarForm, LongTextShrinksTheFontUntilItFits) {
+TEST_F(BarWindowTest, LongTextShrinksTheFontUntilItFits) {
   params_.DestText = "$" + std::string(254, 'W');
   WhileShown([&] {
     EXPECT_LT(form_.BarFont().pointSize(), 20);
@@ -317,12 +317,12 @@ TEST_F(BarForm, LongTextShrinksTheFontUntilItFits) {
   });
 }
 
-TEST_F(BarForm, TextIsEmbossedInThreeLayers) {
+TEST_F(BarWindowTest, TextIsEmbossedInThreeLayers) {
   look_.BarPanelColor = PackRgb(60, 60, 60);  // far from all three layers
   form_.ApplyLook(look_);
   WhileShown([&] {
     const QImage bar = form_.BarPicture();
-    const QRect text = form_.Layout().paintBox1;
+    const QRect text = form_.Layout().textArea;
     const QColor light = ColorFromSetting(-(kColorBtnHighlight + 1));
     const QColor dark = ColorFromSetting(-(kColorBtnShadow + 1));
     ASSERT_NE(light, dark);
@@ -358,21 +358,21 @@ TEST_F(BarForm, TextIsEmbossedInThreeLayers) {
   });
 }
 
-TEST_F(BarForm, ColonIsRedInTheMiddleOfTheCycleAndGoneAtItsEnds) {
+TEST_F(BarWindowTest, ColonIsRedInTheMiddleOfTheCycleAndGoneAtItsEnds) {
   WhileShown([&] {
     const QRect colon = ColonRect(form_.Layout(), form_.ClockFont());
     form_.State().ColonPhase = 38;
-    form_.Timer1Timer();
+    form_.onTick();
     EXPECT_EQ(form_.ColonColorNow(), QColor(255, 0, 0));
     EXPECT_GT(CountPixels(form_.BarPicture(), colon, Qt::red), 4);
     form_.State().ColonPhase = 79;
-    form_.Timer1Timer();
+    form_.onTick();
     EXPECT_EQ(form_.ColonColorNow(), QColor(0, 0, 128));
     EXPECT_EQ(CountPixels(form_.BarPicture(), colon, Qt::red), 0);
   });
 }
 
-TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
+TEST_F(BarWindowTest, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   test::TempDir dir;
   params_.PWReq = true;
   params_.PWstr = "abc";
@@ -384,16 +384,16 @@ TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
       QTimer::singleShot(10, answer);
       return;
     }
-    d->Password->setText(QString::fromStdString(answers.front()));
+    d->passwordField->setText(QString::fromStdString(answers.front()));
     answers.erase(answers.begin());
-    d->OKBtn->click();
+    d->okButton->click();
   };
   QTimer::singleShot(0, [&] {
     form_.State().GraceMoves = 0;
     QTimer::singleShot(0, answer);
     Key(Qt::Key_A, "a");  // the prompt, answered wrong
     EXPECT_TRUE(form_.isVisible());
-    EXPECT_TRUE(form_.Timer1.isActive());
+    EXPECT_TRUE(form_.tickTimer.isActive());
     EXPECT_EQ(form_.State().GraceMoves, kGraceMoves);
     EXPECT_EQ(form_.State().InterruptCount, 1);
     QTimer::singleShot(0, answer);
@@ -411,7 +411,7 @@ TEST_F(BarForm, WrongPasswordResumesAndTheRightOneWritesTheMemoAndCloses) {
   EXPECT_NE(bytes.find(Sjis(" メッセージ 2")), std::string::npos);
 }
 
-TEST_F(BarForm, ShootingStarLeavesADottedWhiteTrailOnTheWindow) {
+TEST_F(BarWindowTest, ShootingStarLeavesADottedWhiteTrailOnTheWindow) {
   WhileShown([&] {
     std::vector<int> draws = {0, 1, 20, 5};  // a star from the right edge at y 20, yellow
     SetRandomForTest([&](int n) {
@@ -426,7 +426,7 @@ TEST_F(BarForm, ShootingStarLeavesADottedWhiteTrailOnTheWindow) {
     ASSERT_TRUE(form_.State().StarActive);
     const int width = form_.width();
     EXPECT_EQ(form_.State().StarX, width);
-    for (int i = 0; i < 10; ++i) form_.Timer1Timer();
+    for (int i = 0; i < 10; ++i) form_.onTick();
     EXPECT_EQ(form_.State().StarX, width - 20);
     EXPECT_EQ(form_.State().StarY, 40);
     const QImage window = form_.grab(QRect(width - 40, 0, 40, 60)).toImage();

@@ -37,28 +37,28 @@ class PatternChooserTest : public ::testing::Test {
     ASSERT_EQ(mkdir((dir_ / "folder.bmp").c_str(), 0700), 0);
   }
 
-  // Shows the chooser and, while it is up, picks file in OpenDialog1 (empty: cancels it),
+  // Shows the chooser and, while it is up, picks file in the file dialog (empty: cancels it),
   // then closes the chooser with closeButton.
   bool ChooseAndClose(std::string& patternFile, const std::string& file,
                       QPushButton* PatternChooser::*closeButton) {
     WhenShown(&chooser_, [&, file, closeButton] {
-      WhenShown(chooser_.OpenDialog1(), [&, file] {
+      WhenShown(chooser_.fileDialog(), [&, file] {
         if (file.empty()) {
-          chooser_.OpenDialog1()->reject();
+          chooser_.fileDialog()->reject();
           return;
         }
         // Typed into the name field (selectFile leaves a focused field alone).
-        auto* nameField = chooser_.OpenDialog1()->findChild<QLineEdit*>("fileNameEdit");
+        auto* nameField = chooser_.fileDialog()->findChild<QLineEdit*>("fileNameEdit");
         if (!nameField) {
           ADD_FAILURE() << "no file name field";
-          chooser_.OpenDialog1()->reject();
+          chooser_.fileDialog()->reject();
           return;
         }
         nameField->setText(QString::fromStdString(file));
         // The file dialog's own accept, as its Open button does.
-        QMetaObject::invokeMethod(chooser_.OpenDialog1(), "accept");
+        QMetaObject::invokeMethod(chooser_.fileDialog(), "accept");
       });
-      chooser_.PicLoadBtn1->click();
+      chooser_.chooseButton->click();
       (chooser_.*closeButton)->click();
     });
     return ChoosePatternFile(chooser_, dir_.Dir(), patternFile);
@@ -73,15 +73,15 @@ TEST_F(PatternChooserTest, DesignValues) {
   EXPECT_EQ(chooser_.windowTitle(), QString::fromUtf8("パターンの読み込み"));
   EXPECT_EQ(chooser_.minimumSize(), QSize(465, 136));
   EXPECT_EQ(chooser_.maximumSize(), QSize(465, 136));
-  EXPECT_EQ(chooser_.Bevel1->geometry(), QRect(7, 12, 341, 95));
-  EXPECT_EQ(chooser_.Image1->geometry(), QRect(12, 19, 329, 81));
-  EXPECT_EQ(chooser_.PicLoadBtn1->pos(), QPoint(367, 12));
-  EXPECT_EQ(chooser_.PicLoadBtn1->text(), QString::fromUtf8("選択(&S)"));
-  EXPECT_EQ(chooser_.OKBtn->pos(), QPoint(367, 53));
-  EXPECT_EQ(chooser_.CancelBtn->pos(), QPoint(367, 91));
-  EXPECT_EQ(chooser_.OKBtn->text(), "OK");
-  EXPECT_EQ(chooser_.CancelBtn->text(), QString::fromUtf8("キャンセル"));
-  EXPECT_EQ(chooser_.OpenDialog1()->nameFilters(),
+  EXPECT_EQ(chooser_.pictureBevel->geometry(), QRect(7, 12, 341, 95));
+  EXPECT_EQ(chooser_.patternPicture->geometry(), QRect(12, 19, 329, 81));
+  EXPECT_EQ(chooser_.chooseButton->pos(), QPoint(367, 12));
+  EXPECT_EQ(chooser_.chooseButton->text(), QString::fromUtf8("選択(&S)"));
+  EXPECT_EQ(chooser_.okButton->pos(), QPoint(367, 53));
+  EXPECT_EQ(chooser_.cancelButton->pos(), QPoint(367, 91));
+  EXPECT_EQ(chooser_.okButton->text(), "OK");
+  EXPECT_EQ(chooser_.cancelButton->text(), QString::fromUtf8("キャンセル"));
+  EXPECT_EQ(chooser_.fileDialog()->nameFilters(),
             QStringList{QString::fromUtf8("ビットマップファイル (*.bmp)")});
 }
 
@@ -111,8 +111,8 @@ TEST_F(PatternChooserTest, ShowsTheCurrentPictureOnOpening) {
     QSize shown(-1, -1);
     std::string patternFile = c.file;
     WhenShown(&chooser_, [&] {
-      shown = chooser_.Image1->pixmap().size();
-      chooser_.CancelBtn->click();
+      shown = chooser_.patternPicture->pixmap().size();
+      chooser_.cancelButton->click();
     });
     EXPECT_FALSE(ChoosePatternFile(chooser_, dir_.Dir(), patternFile));
     EXPECT_EQ(shown.isEmpty(), c.shown.isEmpty()) << c.file;
@@ -129,10 +129,10 @@ TEST_F(PatternChooserTest, ShowsTheCurrentPictureOnOpening) {
 TEST_F(PatternChooserTest, ButtonsHaveTheirIconsWhenShown) {
   std::vector<bool> icons;
   WhenShown(&chooser_, [&] {
-    for (QPushButton* button : {chooser_.PicLoadBtn1, chooser_.OKBtn, chooser_.CancelBtn}) {
+    for (QPushButton* button : {chooser_.chooseButton, chooser_.okButton, chooser_.cancelButton}) {
       icons.push_back(!button->icon().isNull());
     }
-    chooser_.CancelBtn->click();
+    chooser_.cancelButton->click();
   });
   std::string patternFile;
   ChoosePatternFile(chooser_, dir_.Dir(), patternFile);
@@ -141,17 +141,17 @@ TEST_F(PatternChooserTest, ButtonsHaveTheirIconsWhenShown) {
 
 TEST_F(PatternChooserTest, ChosenFileHandedBackOnlyWithOk) {
   std::string patternFile = "mrbl_r8.bmp";
-  EXPECT_FALSE(ChooseAndClose(patternFile, dir_ / "red.bmp", &PatternChooser::CancelBtn));
+  EXPECT_FALSE(ChooseAndClose(patternFile, dir_ / "red.bmp", &PatternChooser::cancelButton));
   EXPECT_EQ(patternFile, "mrbl_r8.bmp");
 
-  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "red.bmp", &PatternChooser::OKBtn));
+  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "red.bmp", &PatternChooser::okButton));
   EXPECT_EQ(patternFile, dir_ / "red.bmp");
-  EXPECT_EQ(chooser_.Image1->pixmap().size(), QSize(40, 30));
-  EXPECT_EQ(chooser_.OpenDialog1()->directory().absolutePath() + "/",
+  EXPECT_EQ(chooser_.patternPicture->pixmap().size(), QSize(40, 30));
+  EXPECT_EQ(chooser_.fileDialog()->directory().absolutePath() + "/",
             QString::fromStdString(dir_.Dir()));
 
   // Cancelling the file dialog keeps the name the chooser had.
-  EXPECT_TRUE(ChooseAndClose(patternFile, "", &PatternChooser::OKBtn));
+  EXPECT_TRUE(ChooseAndClose(patternFile, "", &PatternChooser::okButton));
   EXPECT_EQ(patternFile, dir_ / "red.bmp");
   EXPECT_TRUE(messages_.shown.empty());
 }
@@ -159,12 +159,12 @@ TEST_F(PatternChooserTest, ChosenFileHandedBackOnlyWithOk) {
 // An unreadable file: the two-line message, and the name can still be taken with OK.
 TEST_F(PatternChooserTest, UnreadableChoiceIsReportedAndStillAccepted) {
   std::string patternFile = "mrbl_r8.bmp";
-  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "broken.bmp", &PatternChooser::OKBtn));
+  EXPECT_TRUE(ChooseAndClose(patternFile, dir_ / "broken.bmp", &PatternChooser::okButton));
   EXPECT_EQ(patternFile, dir_ / "broken.bmp");
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0], Sjis("指定されたファイルから") + "\r" +
                                     Sjis("模様画像を読み込むことは出来ませんでした"));
-  EXPECT_TRUE(chooser_.Image1->pixmap().isNull());
+  EXPECT_TRUE(chooser_.patternPicture->pixmap().isNull());
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(BarText, ClockShowsReturnTimeOnlyWithDisplayOnAndNoSaver) {
 TEST(BarText, BarAndClockBoxGeometry) {
   EXPECT_EQ(BarHeight(40), 70);
   EXPECT_EQ(BarWidth(100, 300), 430);
-  EXPECT_EQ(PaintBox1Rect(430, 70), QRect(8, 8, 414, 54));
+  EXPECT_EQ(BarTextRect(430, 70), QRect(8, 8, 414, 54));
   EXPECT_EQ(ClockBoxHeight(70), 46);
   // The label sits across the upper edge of the clock box.
   EXPECT_EQ(LabelRect(12, 60, 11, 14), QRect(0, 7, 66, 13));
@@ -72,13 +72,13 @@ TEST(BarText, BarAndClockBoxGeometry) {
     SCOPED_TRACE(italic);
     BarLayout layout;
     layout.width = 430;
-    layout.panel2 = QRect(0, 12, 10, 46);
-    layout.panel3 = QRect(0, 7, 66, 13);
+    layout.clockBox = QRect(0, 12, 10, 46);
+    layout.returnLabel = QRect(0, 7, 66, 13);
     PlaceClockBox(layout, 100, italic);
     const int width = italic ? 124 : 120;  // 4 wider
-    EXPECT_EQ(layout.panel2.width(), width);
-    EXPECT_EQ(layout.panel2.left(), 430 - width - 12);
-    EXPECT_EQ(layout.panel3.left(), width / 2 + layout.panel2.left() - 33);
+    EXPECT_EQ(layout.clockBox.width(), width);
+    EXPECT_EQ(layout.clockBox.left(), 430 - width - 12);
+    EXPECT_EQ(layout.returnLabel.left(), width / 2 + layout.clockBox.left() - 33);
     EXPECT_EQ(ClockLeft(italic), italic ? 2 : 5);  // 3 further left
   }
 }

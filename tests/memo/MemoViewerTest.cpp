@@ -28,11 +28,11 @@ class MemoViewerTest : public ::testing::Test {
   void CloseWhenShown() {
     test::WhenShown(&viewer, [this] {
       shownCaption = viewer.windowTitle();
-      caretBlock = viewer.Memo1->textCursor().blockNumber();
-      caretColumn = viewer.Memo1->textCursor().positionInBlock();
-      scrolledToEnd = viewer.Memo1->verticalScrollBar()->value() ==
-                      viewer.Memo1->verticalScrollBar()->maximum();
-      viewer.OKBtn->click();
+      caretBlock = viewer.memoText->textCursor().blockNumber();
+      caretColumn = viewer.memoText->textCursor().positionInBlock();
+      scrolledToEnd = viewer.memoText->verticalScrollBar()->value() ==
+                      viewer.memoText->verticalScrollBar()->maximum();
+      viewer.okButton->click();
     });
   }
 
@@ -62,8 +62,8 @@ TEST_F(MemoViewerTest, ShowsTheFileAsPlainTextScrolledToItsLastLine) {
   EXPECT_EQ(caretBlock, 200);
   EXPECT_EQ(caretColumn, 0);
   EXPECT_TRUE(scrolledToEnd);
-  EXPECT_TRUE(viewer.Memo1->toPlainText().startsWith(QStringLiteral("<b>line 0</b>\n")));
-  EXPECT_TRUE(viewer.Memo1->toPlainText().endsWith(QStringFromSjis(Sjis("最後の行"))));
+  EXPECT_TRUE(viewer.memoText->toPlainText().startsWith(QStringLiteral("<b>line 0</b>\n")));
+  EXPECT_TRUE(viewer.memoText->toPlainText().endsWith(QStringFromSjis(Sjis("最後の行"))));
 }
 
 // The viewer shows the file itself: no line is cut at 255 bytes and a Ctrl-Z ends nothing.
@@ -74,20 +74,20 @@ TEST_F(MemoViewerTest, ShowsLongLinesAndTextAfterACtrlZWhole) {
                                         << "after\r\nlast\r\n";
   CloseWhenShown();
   ShowMemoFile(viewer, SjisPath(path));
-  EXPECT_EQ(viewer.Memo1->toPlainText(),
+  EXPECT_EQ(viewer.memoText->toPlainText(),
             QString::fromStdString(longLine) + QStringLiteral("\nbefore\x1A"
                                                               "after\nlast"));
 }
 
 TEST_F(MemoViewerTest, UnreadableFileIsReportedAndTheViewerOpensWithItsOldText) {
-  viewer.Memo1->setPlainText(QStringLiteral("earlier memo"));
+  viewer.memoText->setPlainText(QStringLiteral("earlier memo"));
   const std::string path = SjisPath(dir / "GONE.MEM");
   CloseWhenShown();
   ShowMemoFile(viewer, path);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], Sjis("ファイル ") + path + Sjis(" は開けません"));
   EXPECT_EQ(shownCaption, QStringLiteral("GONE.MEM"));
-  EXPECT_EQ(viewer.Memo1->toPlainText(), QStringLiteral("earlier memo"));
+  EXPECT_EQ(viewer.memoText->toPlainText(), QStringLiteral("earlier memo"));
 }
 
 // A file of 4 GB (sparse) opens at once with its last lines after the line saying what was
@@ -104,10 +104,10 @@ TEST_F(MemoViewerTest, AHugeFileShowsItsEndAndALongLineIsBroken) {
   CloseWhenShown();
   ShowMemoFile(viewer, SjisPath(huge));
   EXPECT_TRUE(messages.shown.empty());
-  const QString text = viewer.Memo1->toPlainText();
+  const QString text = viewer.memoText->toPlainText();
   EXPECT_TRUE(text.startsWith(QStringFromSjis(LeftOutLine(uint64_t(at) + 2)) + u'\n'));
   EXPECT_TRUE(text.endsWith(QStringLiteral("\n") + QStringFromSjis(Sjis("最後のメモ"))));
-  EXPECT_EQ(caretBlock, viewer.Memo1->document()->blockCount() - 1);
+  EXPECT_EQ(caretBlock, viewer.memoText->document()->blockCount() - 1);
   EXPECT_TRUE(scrolledToEnd);
 
   const std::string line =
@@ -116,7 +116,7 @@ TEST_F(MemoViewerTest, AHugeFileShowsItsEndAndALongLineIsBroken) {
   CloseWhenShown();
   ShowMemoFile(viewer, SjisPath(dir / "ZT261223.MEM"));
   QString joined;
-  for (QTextBlock block = viewer.Memo1->document()->begin(); block.isValid();
+  for (QTextBlock block = viewer.memoText->document()->begin(); block.isValid();
        block = block.next()) {
     EXPECT_LE(SjisFromQString(block.text()).size(), kMemoViewLineBytes);
     joined += block.text();
@@ -136,7 +136,7 @@ TEST_F(MemoViewerTest, OnlyTheLastChosenFileFillsTheViewer) {
   loop.exec();
   ASSERT_TRUE(viewer.LoadTaken());
   QTest::qWait(100);  // the first file's lines, if they came after, would be taken by now
-  EXPECT_EQ(viewer.Memo1->toPlainText(), QStringLiteral("second file"));
+  EXPECT_EQ(viewer.memoText->toPlainText(), QStringLiteral("second file"));
 }
 
 }  // namespace

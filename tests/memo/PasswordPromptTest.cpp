@@ -41,7 +41,7 @@ std::vector<std::string> SjisLines(std::initializer_list<const char*> utf8) {
   return lines;
 }
 
-class PasswordDlgTest : public ::testing::Test {
+class PasswordPromptTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegionalSettings regional;
@@ -65,8 +65,8 @@ class PasswordDlgTest : public ::testing::Test {
     return dlg_.RunPrompt();
   }
   void TypePasswordAndEnter(const char* text) {
-    QTest::keyClicks(dlg_.Password, text);
-    QTest::keyClick(dlg_.Password, Qt::Key_Return);
+    QTest::keyClicks(dlg_.passwordField, text);
+    QTest::keyClick(dlg_.passwordField, Qt::Key_Return);
   }
 
   PasswordPrompt dlg_;
@@ -74,7 +74,7 @@ class PasswordDlgTest : public ::testing::Test {
   MessageRecorder messages_;
 };
 
-TEST_F(PasswordDlgTest, DesignValues) {
+TEST_F(PasswordPromptTest, DesignValues) {
   EXPECT_EQ(dlg_.windowTitle(), QString::fromUtf8("パスワード＆メモ"));
   const Qt::WindowFlags flags = dlg_.windowFlags();
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
@@ -84,26 +84,26 @@ TEST_F(PasswordDlgTest, DesignValues) {
   EXPECT_EQ(dlg_.maximumSize(), QSize(306, 94));
 
   const std::pair<QWidget*, QRect> places[] = {
-      {dlg_.Password, {8, 27, 285, 20}},   {dlg_.OKBtn, {7, 59, 72, 27}},
-      {dlg_.CancelBtn, {111, 59, 72, 27}}, {dlg_.BtnMemo, {215, 59, 72, 26}},
-      {dlg_.Memo1, {7, 104, 293, 189}},
+      {dlg_.passwordField, {8, 27, 285, 20}}, {dlg_.okButton, {7, 59, 72, 27}},
+      {dlg_.cancelButton, {111, 59, 72, 27}}, {dlg_.memoButton, {215, 59, 72, 26}},
+      {dlg_.memoText, {7, 104, 293, 189}},
   };
   for (const auto& [widget, rect] : places) EXPECT_EQ(widget->geometry(), rect) << "widget";
-  EXPECT_EQ(dlg_.Label1->pos(), QPoint(8, 8));
-  EXPECT_EQ(dlg_.Label1->text(), "Enter password:");
-  EXPECT_EQ(dlg_.BtnMemo->text(), "MEMO");
-  EXPECT_EQ(dlg_.Password->maxLength(), 8);
-  EXPECT_EQ(dlg_.Password->echoMode(), QLineEdit::Password);
-  EXPECT_TRUE(dlg_.OKBtn->isDefault());
-  EXPECT_EQ(dlg_.Memo1->font().pixelSize(), 15);
-  EXPECT_TRUE(dlg_.Memo1->font().bold());
-  EXPECT_EQ(dlg_.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(dlg_.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(dlg_.passwordLabel->pos(), QPoint(8, 8));
+  EXPECT_EQ(dlg_.passwordLabel->text(), "Enter password:");
+  EXPECT_EQ(dlg_.memoButton->text(), "MEMO");
+  EXPECT_EQ(dlg_.passwordField->maxLength(), 8);
+  EXPECT_EQ(dlg_.passwordField->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(dlg_.okButton->isDefault());
+  EXPECT_EQ(dlg_.memoText->font().pixelSize(), 15);
+  EXPECT_TRUE(dlg_.memoText->font().bold());
+  EXPECT_EQ(dlg_.memoText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(dlg_.memoText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 // Two wrong prompts (a wrong word, then Esc) and the right one: one block, groups 1 to 3,
 // the visitor's lines in the first group, byte for byte as the fixture.
-TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
+TEST_F(PasswordPromptTest, WrongThenRightPasswordWritesOneBlock) {
   TempDir dir;
   At(9, 0, 0);
   dlg_.AddStartLine();
@@ -113,11 +113,11 @@ TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
   bool focusInPassword = false, pointerOnOk = false;
   std::string entered = Prompt(1, [&] {
     countWhileOpen = CursorDisplayCount();
-    focusInPassword = QApplication::focusWidget() == dlg_.Password;
-    pointerOnOk = dlg_.OKBtn->rect().contains(dlg_.OKBtn->mapFromGlobal(GetCursorPos()));
-    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
-    TypeInto(dlg_.Memo1, QString::fromUtf8("山田です。\nまた来ます。"));
-    QTest::mouseClick(dlg_.Password, Qt::LeftButton);
+    focusInPassword = QApplication::focusWidget() == dlg_.passwordField;
+    pointerOnOk = dlg_.okButton->rect().contains(dlg_.okButton->mapFromGlobal(GetCursorPos()));
+    QTest::mouseClick(dlg_.memoButton, Qt::LeftButton);
+    TypeInto(dlg_.memoText, QString::fromUtf8("山田です。\nまた来ます。"));
+    QTest::mouseClick(dlg_.passwordField, Qt::LeftButton);
     TypePasswordAndEnter("abd");
   });
   EXPECT_EQ(entered, "abd");
@@ -129,8 +129,8 @@ TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
 
   At(12, 5, 30);
   entered = Prompt(2, [&] {
-    QTest::keyClicks(dlg_.Password, "abc");
-    QTest::keyClick(dlg_.Password, Qt::Key_Escape);
+    QTest::keyClicks(dlg_.passwordField, "abc");
+    QTest::keyClick(dlg_.passwordField, Qt::Key_Escape);
   });
   EXPECT_EQ(entered, "");
 
@@ -148,21 +148,21 @@ TEST_F(PasswordDlgTest, WrongThenRightPasswordWritesOneBlock) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
+TEST_F(PasswordPromptTest, WaysOfClosingThePrompt) {
   struct Case {
     const char* name;
     std::function<void(PasswordPrompt&)> close;
     std::string expected;
   };
   const Case cases[] = {
-      {"Enter", [](PasswordPrompt& d) { QTest::keyClick(d.Password, Qt::Key_Return); }, "pw"},
-      {"OK", [](PasswordPrompt& d) { d.OKBtn->click(); }, "pw"},
-      {"Cancel", [](PasswordPrompt& d) { d.CancelBtn->click(); }, ""},
-      {"Esc", [](PasswordPrompt& d) { QTest::keyClick(d.Password, Qt::Key_Escape); }, ""},
+      {"Enter", [](PasswordPrompt& d) { QTest::keyClick(d.passwordField, Qt::Key_Return); }, "pw"},
+      {"OK", [](PasswordPrompt& d) { d.okButton->click(); }, "pw"},
+      {"Cancel", [](PasswordPrompt& d) { d.cancelButton->click(); }, ""},
+      {"Esc", [](PasswordPrompt& d) { QTest::keyClick(d.passwordField, Qt::Key_Escape); }, ""},
   };
   for (const Case& c : cases) {
     const std::string entered = Prompt(1, [&] {
-      QTest::keyClicks(dlg_.Password, "pw");
+      QTest::keyClicks(dlg_.passwordField, "pw");
       c.close(dlg_);
     });
     EXPECT_EQ(entered, c.expected) << c.name;
@@ -178,7 +178,7 @@ TEST_F(PasswordDlgTest, WaysOfClosingThePrompt) {
 // The limit counts the Shift-JIS bytes the password is compared in: a kanji takes two, a
 // half-width katakana one. What does not fit is cut at a whole character; typing in the
 // middle cuts the typed text, not the text after the cursor.
-TEST_F(PasswordDlgTest, FieldHoldsAtMostEightShiftJisBytes) {
+TEST_F(PasswordPromptTest, FieldHoldsAtMostEightShiftJisBytes) {
   struct Case {
     const char* before;  // typed first, then the cursor goes to the start
     const char* typed;
@@ -191,38 +191,38 @@ TEST_F(PasswordDlgTest, FieldHoldsAtMostEightShiftJisBytes) {
   // Key presses that carry the character (QTest::keyClicks knows ASCII keys only).
   const auto type = [&](const char* utf8) {
     for (const QChar ch : QString::fromUtf8(utf8))
-      QTest::sendKeyEvent(QTest::Click, dlg_.Password, Qt::Key_unknown, QString(ch), {});
+      QTest::sendKeyEvent(QTest::Click, dlg_.passwordField, Qt::Key_unknown, QString(ch), {});
   };
   for (const Case& c : cases) {
-    dlg_.Password->clear();
+    dlg_.passwordField->clear();
     type(c.before);
-    QTest::keyClick(dlg_.Password, Qt::Key_Home);
+    QTest::keyClick(dlg_.passwordField, Qt::Key_Home);
     type(c.typed);
-    EXPECT_EQ(dlg_.Password->text().toStdString(), c.field) << c.before << " + " << c.typed;
+    EXPECT_EQ(dlg_.passwordField->text().toStdString(), c.field) << c.before << " + " << c.typed;
   }
 }
 
 // Keys only, shown as "*": text an input method commits there (a composition of the memo
 // finished late) is not taken.
-TEST_F(PasswordDlgTest, PasswordShowsStarsAndTakesNoInputMethodText) {
-  dlg_.Password->setFocus();
-  QTest::keyClicks(dlg_.Password, "ab");
+TEST_F(PasswordPromptTest, PasswordShowsStarsAndTakesNoInputMethodText) {
+  dlg_.passwordField->setFocus();
+  QTest::keyClicks(dlg_.passwordField, "ab");
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8("かくにん"));
-  QCoreApplication::sendEvent(dlg_.Password, &commit);
-  QTest::keyClicks(dlg_.Password, "c");
-  EXPECT_EQ(dlg_.Password->text(), "abc");
-  EXPECT_EQ(dlg_.Password->displayText(), "***");
+  QCoreApplication::sendEvent(dlg_.passwordField, &commit);
+  QTest::keyClicks(dlg_.passwordField, "c");
+  EXPECT_EQ(dlg_.passwordField->text(), "abc");
+  EXPECT_EQ(dlg_.passwordField->displayText(), "***");
 }
 
 // The button icons are put on when the prompt first comes up, not at program start.
-TEST_F(PasswordDlgTest, ButtonsHaveTheirIconsWhenShown) {
+TEST_F(PasswordPromptTest, ButtonsHaveTheirIconsWhenShown) {
   bool okIcon = false;
   bool cancelIcon = false;
   Prompt(1, [&] {
-    okIcon = !dlg_.OKBtn->icon().isNull();
-    cancelIcon = !dlg_.CancelBtn->icon().isNull();
-    dlg_.CancelBtn->click();
+    okIcon = !dlg_.okButton->icon().isNull();
+    cancelIcon = !dlg_.cancelButton->icon().isNull();
+    dlg_.cancelButton->click();
   });
   EXPECT_TRUE(okIcon);
   EXPECT_TRUE(cancelIcon);
@@ -230,13 +230,13 @@ TEST_F(PasswordDlgTest, ButtonsHaveTheirIconsWhenShown) {
 
 // A memo file that cannot be written: the error box, every line kept, and the next right
 // password writes them all.
-TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
+TEST_F(PasswordPromptTest, FailedWriteKeepsEveryLine) {
   TempDir dir;
   ASSERT_TRUE(CreateDirectoryAt(dir / "ZT960523.MEM"));
   At(9, 0, 0);
   dlg_.AddStartLine();
   dlg_.PreparePrompt(1);
-  TypeInto(dlg_.Memo1, QString::fromUtf8("伝言"));
+  TypeInto(dlg_.memoText, QString::fromUtf8("伝言"));
   At(10, 0, 0);
   EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
   ASSERT_EQ(messages_.shown.size(), 1u);
@@ -260,7 +260,7 @@ TEST_F(PasswordDlgTest, FailedWriteKeepsEveryLine) {
 
 // The program ends after a failed write: the memo goes to ZTKEPT.MEM beside the memo files,
 // which the next start tells of; a memo written to its day's file leaves nothing to keep.
-TEST_F(PasswordDlgTest, AnUnwrittenMemoIsKeptAtTheEnd) {
+TEST_F(PasswordPromptTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   TempDir dir;
   std::string errorText;
   At(9, 0, 0);
@@ -276,7 +276,7 @@ TEST_F(PasswordDlgTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   ASSERT_TRUE(CreateDirectoryAt(dir / "ZT960523.MEM"));
   dlg_.AddStartLine();
   dlg_.PreparePrompt(1);
-  TypeInto(dlg_.Memo1, QString::fromUtf8("伝言"));
+  TypeInto(dlg_.memoText, QString::fromUtf8("伝言"));
   At(10, 0, 0);
   EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
   const std::vector<std::string> memo = dlg_.MemoLines();
@@ -303,15 +303,15 @@ TEST_F(PasswordDlgTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   EXPECT_EQ(KeptMemoNotice(dir.Dir()), std::nullopt);  // no memo file there
 }
 
-TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
-  EXPECT_GT(dlg_.Memo1->y(), dlg_.height());
+TEST_F(PasswordPromptTest, MemoButtonUncoversTheMemoForGood) {
+  EXPECT_GT(dlg_.memoText->y(), dlg_.height());
   bool openAfterEnterInMemo = false;
   Prompt(1, [&] {
-    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
+    QTest::mouseClick(dlg_.memoButton, Qt::LeftButton);
     // Enter in the memo starts a new line; it does not press the default button.
-    TypeInto(dlg_.Memo1, "hi\nthere");
+    TypeInto(dlg_.memoText, "hi\nthere");
     openAfterEnterInMemo = dlg_.isVisible();
-    dlg_.OKBtn->click();
+    dlg_.okButton->click();
   });
   EXPECT_TRUE(openAfterEnterInMemo);
   const std::vector<std::string> lines = dlg_.MemoLines();
@@ -320,24 +320,24 @@ TEST_F(PasswordDlgTest, MemoButtonUncoversTheMemoForGood) {
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{">", "hi", "there"}));
   EXPECT_EQ(dlg_.size(), QSize(306, 309));
-  EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
+  EXPECT_FALSE(dlg_.memoButton->isEnabled());
   QSize sizeAtNextPrompt;
   Prompt(2, [&] {
     sizeAtNextPrompt = dlg_.size();
-    dlg_.OKBtn->click();
+    dlg_.okButton->click();
   });
   EXPECT_EQ(sizeAtNextPrompt, QSize(306, 309));
-  EXPECT_FALSE(dlg_.BtnMemo->isEnabled());
+  EXPECT_FALSE(dlg_.memoButton->isEnabled());
 }
 
 // A message ended with Enter: the next line the program adds takes the empty line the Enter
 // left, as the old memo did; no empty line gets between.
-TEST_F(PasswordDlgTest, MessageEndedWithEnterGetsNoEmptyLineAfterIt) {
+TEST_F(PasswordPromptTest, MessageEndedWithEnterGetsNoEmptyLineAfterIt) {
   At(9, 0, 0);
   Prompt(1, [&] {
-    QTest::mouseClick(dlg_.BtnMemo, Qt::LeftButton);
-    TypeInto(dlg_.Memo1, "hello\n");
-    dlg_.OKBtn->click();
+    QTest::mouseClick(dlg_.memoButton, Qt::LeftButton);
+    TypeInto(dlg_.memoText, "hello\n");
+    dlg_.okButton->click();
   });
   dlg_.PreparePrompt(2);
   EXPECT_EQ(dlg_.MemoLines(), SjisLines({"================", "9:00:00 メッセージ 1", ">", "hello",
@@ -346,26 +346,26 @@ TEST_F(PasswordDlgTest, MessageEndedWithEnterGetsNoEmptyLineAfterIt) {
 
 // A typed line wider than the memo comes back as the lines the memo displays, the same
 // before the dialog was ever shown and after.
-TEST_F(PasswordDlgTest, WrappedLinesAsDisplayed) {
+TEST_F(PasswordPromptTest, WrappedLinesAsDisplayed) {
   const QString typed = QString::fromUtf8(
       "Thank you for the lovely tea, I will come back tomorrow morning "
       "お茶をありがとうございました。明日の朝また伺いますのでよろしくお願いします。");
-  dlg_.Memo1->setPlainText(typed);
+  dlg_.memoText->setPlainText(typed);
   const std::vector<std::string> before = dlg_.MemoLines();
   ASSERT_GT(before.size(), 2u);
 
   std::vector<std::string> shown;
   Prompt(1, [&] {
-    dlg_.BtnMemo->click();
-    dlg_.Memo1->setPlainText(typed);
+    dlg_.memoButton->click();
+    dlg_.memoText->setPlainText(typed);
     shown = dlg_.MemoLines();
-    dlg_.OKBtn->click();
+    dlg_.okButton->click();
   });
   EXPECT_EQ(shown, before);
 
   std::string joined;
-  const QFontMetrics metrics(dlg_.Memo1->font());
-  const int width = dlg_.Memo1->viewport()->width();
+  const QFontMetrics metrics(dlg_.memoText->font());
+  const int width = dlg_.memoText->viewport()->width();
   for (const std::string& line : before) {
     joined += line;
     EXPECT_LE(metrics.horizontalAdvance(QStringFromSjis(line).trimmed()), width) << line;

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         zolt::PasswordPrompt& prompt = windows.passwordPrompt();
         prompt.PreparePrompt(1);
         QTimer::singleShot(0, &prompt, [&prompt] {
-          prompt.BtnMemoClick();
+          prompt.onMemoClicked();
           Say("opened prompt");
         });
         const std::string password = prompt.RunPrompt();

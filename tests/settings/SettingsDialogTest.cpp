@@ -299,8 +299,8 @@ TEST_F(SettingsDialogTest, PasswordTypedIsWhatThePromptAcceptsAfterAStartFromThe
 
     PasswordPrompt prompt;
     WhenActive(&prompt, [&] {
-      Type(prompt.Password, QString::fromUtf8(c.typed));
-      Click(prompt.OKBtn);
+      Type(prompt.passwordField, QString::fromUtf8(c.typed));
+      Click(prompt.okButton);
     });
     EXPECT_EQ(prompt.RunPrompt(), s.PWstr) << c.typed;
   }
@@ -478,7 +478,7 @@ TEST_F(SettingsDialogTest, BarColourButtonOpensThePatternChooserWhenPatternIsTic
               [this] {
                 EXPECT_EQ(chooser->StartDir(), dir.Dir());
                 EXPECT_EQ(chooser->FileName(), "mrbl_r8.bmp");
-                Click(chooser->CancelBtn);
+                Click(chooser->cancelButton);
               },
               "the pattern chooser did not come up");
     Click(dialog->barColorButton);
