@@ -40,18 +40,6 @@ constexpr int kComboItemHeight = 18;
 // How long the chooser waits for the directory it would open on to answer.
 constexpr int kDirectoryAnswerMs = 1500;
 
-const std::string& ChangeFailedText() {
-  static const std::string text = Sjis("行先は変更できませんでした");
-  return text;
-}
-
-// The first line as it stands, then the line naming the cause, or the usual advice.
-std::string FailureText(const std::string& firstLine, const PresenceFailure& failure) {
-  const std::string advice = PresenceAdviceLine(failure);
-  return firstLine + "\r" +
-         (advice.empty() ? Sjis("フォローミーＤＩＲを設定し直してください") : advice);
-}
-
 std::string NotAnsweringText(const std::string& path) {
   return MessageNaming(Sjis("%s が応答しません"), path);
 }
@@ -109,24 +97,24 @@ void SetComboBoxItems(QComboBox* box, const TextLines& items) {
 LanDialog::LanDialog(LanDialogServices services, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::LanDialog>()), services_(std::move(services)) {
   ui_->setupUi(this);
-  SetNote1 = ui_->SetNote1;
-  LanOperate1 = ui_->LanOperate1;
-  FollowMeDir1 = ui_->FollowMeDir1;
-  FollowMeEdit1 = ui_->FollowMeEdit1;
-  Label1 = ui_->Label1;
-  LanHdlEdit1 = ui_->LanHdlEdit1;
-  Label2 = ui_->Label2;
-  AGDBox1 = ui_->AGDBox1;
-  Label3 = ui_->Label3;
-  LanHdlBox1 = ui_->LanHdlBox1;
-  Label4 = ui_->Label4;
-  RemoteObBox1 = ui_->RemoteObBox1;
-  Reiseki1 = ui_->Reiseki1;
-  OrbekChg1 = ui_->OrbekChg1;
-  DeleteLine1 = ui_->DeleteLine1;
-  OKBtn = ui_->OKBtn;
-  CancelBtn = ui_->CancelBtn;
-  HelpBtn = ui_->HelpBtn;
+  pages = ui_->pages;
+  lanOperationCheck = ui_->lanOperationCheck;
+  followMeDirButton = ui_->followMeDirButton;
+  followMeDirField = ui_->followMeDirField;
+  handleLabel = ui_->handleLabel;
+  handleField = ui_->handleField;
+  presenceLinesLabel = ui_->presenceLinesLabel;
+  presenceLinesBox = ui_->presenceLinesBox;
+  targetHandleLabel = ui_->targetHandleLabel;
+  targetHandleBox = ui_->targetHandleBox;
+  remoteDestinationLabel = ui_->remoteDestinationLabel;
+  remoteDestinationBox = ui_->remoteDestinationBox;
+  returnTimeCheck = ui_->returnTimeCheck;
+  changeDestinationButton = ui_->changeDestinationButton;
+  deleteLineButton = ui_->deleteLineButton;
+  okButton = ui_->okButton;
+  cancelButton = ui_->cancelButton;
+  helpButton = ui_->helpButton;
 
   // The captions are our own texts; what comes from files is set as plain text below.
   setWindowTitle(UiText("ＬＡＮ対応の設定"));
@@ -138,8 +126,8 @@ LanDialog::LanDialog(LanDialogServices services, QWidget* parent)
   setFont(font);
   QFont tabFont(QString::fromUtf8("ＭＳ ゴシック"));
   tabFont.setPixelSize(12);
-  SetNote1->tabBar()->setFont(tabFont);
-  for (QComboBox* box : {AGDBox1, LanHdlBox1, RemoteObBox1}) {
+  pages->tabBar()->setFont(tabFont);
+  for (QComboBox* box : {presenceLinesBox, targetHandleBox, remoteDestinationBox}) {
     box->setInsertPolicy(QComboBox::NoInsert);
     // What is typed is what counts: completing "AB" to the listed "ABC" would change
     // another user's line.
@@ -147,27 +135,30 @@ LanDialog::LanDialog(LanDialogServices services, QWidget* parent)
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }")
                            .arg(kComboItemHeight));
   }
-  MakeSjisField(*LanHdlEdit1, kMaxHandleBytes);
-  MakeSjisField(*FollowMeEdit1, kMaxLineBytes, Kana::AsItIs);
-  for (QComboBox* box : {AGDBox1, LanHdlBox1}) MakeSjisField(*box, kMaxLineBytes, Kana::AsItIs);
-  MakeSjisField(*RemoteObBox1, kMaxLineBytes);
+  MakeSjisField(*handleField, kMaxHandleBytes);
+  MakeSjisField(*followMeDirField, kMaxLineBytes, Kana::AsItIs);
+  for (QComboBox* box : {presenceLinesBox, targetHandleBox}) {
+    MakeSjisField(*box, kMaxLineBytes, Kana::AsItIs);
+  }
+  MakeSjisField(*remoteDestinationBox, kMaxLineBytes);
   // On both pages, above the notebook.
-  for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) button->raise();
+  for (QPushButton* button : {okButton, cancelButton, helpButton}) button->raise();
 
-  connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-  connect(HelpBtn, &QPushButton::clicked, this, [this] { RunGuarded(&LanDialog::HelpBtnClick); });
-  connect(FollowMeDir1, &QPushButton::clicked, this,
-          [this] { RunGuarded(&LanDialog::FollowMeDir1Click); });
-  connect(OrbekChg1, &QPushButton::clicked, this,
-          [this] { RunGuarded(&LanDialog::OrbekChg1Click); });
-  connect(DeleteLine1, &QPushButton::clicked, this,
-          [this] { RunGuarded(&LanDialog::DeleteLine1Click); });
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(helpButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(&LanDialog::onHelpClicked); });
+  connect(followMeDirButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(&LanDialog::onFollowMeDirClicked); });
+  connect(changeDestinationButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(&LanDialog::onChangeDestinationClicked); });
+  connect(deleteLineButton, &QPushButton::clicked, this,
+          [this] { RunGuarded(&LanDialog::onDeleteLineClicked); });
   share_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
     // Dropped by Qt when the dialog is gone before it arrives.
     QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
   });
-  FormCreate();
+  fixSize();
 }
 
 LanDialog::~LanDialog() = default;
@@ -209,14 +200,14 @@ void LanDialog::RunGuarded(void (LanDialog::*handler)()) {
   }
 }
 
-void LanDialog::FormCreate() {
-  setFixedSize(SetNote1->x() + HelpBtn->x() + HelpBtn->width() + 24,
-               SetNote1->y() + HelpBtn->y() + HelpBtn->height() + 24);
-  SetNote1->resize(size());
+void LanDialog::fixSize() {
+  setFixedSize(pages->x() + helpButton->x() + helpButton->width() + 24,
+               pages->y() + helpButton->y() + helpButton->height() + 24);
+  pages->resize(size());
 }
 
 void LanDialog::showEvent(QShowEvent* event) {
-  SetNote1->setCurrentIndex(kRemotePage);
+  pages->setCurrentIndex(kRemotePage);
   QDialog::showEvent(event);
 }
 
@@ -228,34 +219,34 @@ void LanDialog::Beep() {
   }
 }
 
-void LanDialog::LAN1Click() {
+void LanDialog::run() {
   FillLanDialog();
   if (exec() != QDialog::Accepted) return;
   Settings& settings = services_.settings();
-  settings.Operate = LanOperate1->isChecked();
-  settings.FollowMeFile = FollowMeFileIn(EditText(FollowMeEdit1));
-  settings.HandleName = CutBytes(EditText(LanHdlEdit1), kMaxHandleBytes);
+  settings.Operate = lanOperationCheck->isChecked();
+  settings.FollowMeFile = FollowMeFileIn(EditText(followMeDirField));
+  settings.HandleName = CutBytes(EditText(handleField), kMaxHandleBytes);
   if (services_.enableAgdButton) services_.enableAgdButton(settings.Operate);
 }
 
 void LanDialog::SetAgdLines(const TextLines& lines) {
-  SetComboBoxItems(AGDBox1, lines);
-  AGDBox1->setCurrentIndex(lines.empty() ? -1 : 0);
+  SetComboBoxItems(presenceLinesBox, lines);
+  presenceLinesBox->setCurrentIndex(lines.empty() ? -1 : 0);
 }
 
 void LanDialog::FillHandles() {
   TextLines lines;
-  for (int i = 0; i < AGDBox1->count(); ++i) {
-    lines.push_back(AGDBox1->itemData(i).toByteArray().toStdString());
+  for (int i = 0; i < presenceLinesBox->count(); ++i) {
+    lines.push_back(presenceLinesBox->itemData(i).toByteArray().toStdString());
   }
   const TextLines handles = HandlesOf(lines);
-  SetComboBoxItems(LanHdlBox1, handles);
-  LanHdlBox1->setCurrentIndex(handles.empty() ? -1 : 0);
+  SetComboBoxItems(targetHandleBox, handles);
+  targetHandleBox->setCurrentIndex(handles.empty() ? -1 : 0);
 }
 
 void LanDialog::FillLanDialog() {
   const Settings& settings = services_.settings();
-  LanOperate1->setChecked(settings.Operate);
+  lanOperationCheck->setChecked(settings.Operate);
   const int filling = ++filling_;
   if (settings.Operate) {
     // The dialog opens at once; the lists fill when the share answers. Unreadable, or a
@@ -284,22 +275,22 @@ void LanDialog::FillLanDialog() {
   }
   FillHandles();
   const TextLines destinations = services_.destinations ? services_.destinations() : TextLines{};
-  SetComboBoxItems(RemoteObBox1, destinations);
+  SetComboBoxItems(remoteDestinationBox, destinations);
   // The second destination, as the first is the date line; with fewer, what there is.
-  RemoteObBox1->setCurrentIndex(std::min<int>(1, int(destinations.size()) - 1));
-  FollowMeEdit1->setText(QStringFromSjis(DirectoryPart(settings.FollowMeFile)));
-  LanHdlEdit1->setText(QStringFromSjis(settings.HandleName));
+  remoteDestinationBox->setCurrentIndex(std::min<int>(1, int(destinations.size()) - 1));
+  followMeDirField->setText(QStringFromSjis(DirectoryPart(settings.FollowMeFile)));
+  handleField->setText(QStringFromSjis(settings.HandleName));
 }
 
 void LanDialog::FillHandleList() {
-  AGDBox1->setCurrentIndex(AGDBox1->count() > 0 ? 0 : -1);
-  AGDBox1->repaint();
+  presenceLinesBox->setCurrentIndex(presenceLinesBox->count() > 0 ? 0 : -1);
+  presenceLinesBox->repaint();
   FillHandles();
-  LanHdlBox1->repaint();
+  targetHandleBox->repaint();
 }
 
-void LanDialog::FollowMeDir1Click() {
-  std::string startDir = EditText(FollowMeEdit1);
+void LanDialog::onFollowMeDirClicked() {
+  std::string startDir = EditText(followMeDirField);
   if (!startDir.empty()) {
     // The chooser would hang on a directory that does not answer: it is looked at first,
     // off the GUI thread, and a silent one is not opened.
@@ -321,7 +312,7 @@ void LanDialog::FollowMeDir1Click() {
                                                 ? services_.choosePresenceFile(startDir)
                                                 : ChoosePresenceFileDialog(startDir);
   if (!chosen) return;
-  FollowMeEdit1->setText(QStringFromSjis(DirectoryPart(*chosen)));
+  followMeDirField->setText(QStringFromSjis(DirectoryPart(*chosen)));
   struct Found {
     std::string file;
     bool exists = false;
@@ -361,75 +352,43 @@ void LanDialog::FollowMeDir1Click() {
   }
 }
 
-void LanDialog::OrbekChg1Click() {
-  const std::string target = ComboBoxText(LanHdlBox1);
-  if (target == EditText(LanHdlEdit1)) {
-    Beep();
-    ShowMessage(Sjis("あなた（リモート先）のハンドルを指定してください"));
-    return;
-  }
-  if (IsBlankHandle(target)) {
-    Beep();
-    ShowMessage(Sjis("正しい LAN ハンドルを指定してください"));
-    return;
-  }
-  std::optional<ReturnTime> returnTime;
-  if (Reiseki1->isChecked()) {
-    ReturnTime chosen;
-    if (!services_.askReturnTime || !services_.askReturnTime(chosen.hour, chosen.minute)) return;
-    returnTime = chosen;
-  }
-  const std::string line = ComposeRemoteLine(target, ComboBoxText(RemoteObBox1), returnTime);
-  const std::string file = FollowMeFileIn(EditText(FollowMeEdit1));
-  // Once the dialog has given up, the change must not land later behind the user's back: the
-  // job looks at the flag under the lock, just before it writes.
-  auto givenUp = std::make_shared<std::atomic<bool>>(false);
-  std::optional<RemoteChangeResult> result = AwaitOnShare<RemoteChangeResult>(
-      [file, target, line, givenUp] {
-        return ChangeRemoteLineNow(file, target, line, PresenceWriteOptions{}.lockWaitMs,
-                                   givenUp.get());
-      },
-      kShareWaitMs);
-  *givenUp = true;
-  if (!result || result->outcome != RemoteChangeOutcome::Written) {
-    PresenceFailure failure = result ? result->failure : PresenceFailure{};
-    failure.silent = !result;
-    Beep();
-    ShowMessage(FailureText(ChangeFailedText(), failure));
-    return;
-  }
-  SetComboBoxItems(AGDBox1, result->lines);
-  AGDBox1->setCurrentIndex(int(result->lineIndex));
-  AGDBox1->repaint();
+RemoteChangeSteps LanDialog::RemoteSteps() {
+  RemoteChangeSteps steps;
+  steps.beep = [this] { Beep(); };
+  steps.askReturnTime = services_.askReturnTime;
+  steps.askYesNo = [this](const std::string& text, const std::string& caption) {
+    return AskYesNo(text, caption);
+  };
+  steps.await = [this](std::function<RemoteChangeResult()> work, int waitMs) {
+    return AwaitOnShare<RemoteChangeResult>(std::move(work), waitMs);
+  };
+  return steps;
 }
 
-void LanDialog::DeleteLine1Click() {
-  const std::string target = ComboBoxText(LanHdlBox1);
-  if (target.empty()) {
-    Beep();
-    ShowMessage(Sjis("正しい LAN ハンドルを指定してください"));
-    return;
-  }
-  if (!AskYesNo(MessageNaming(Sjis("%s の行をフォローミーファイルから削除しますか？"), target),
-                Sjis("行の削除"))) {
-    return;
-  }
-  const std::string file = FollowMeFileIn(EditText(FollowMeEdit1));
-  std::optional<RemoteChangeResult> result = AwaitOnShare<RemoteChangeResult>(
-      [file, target] { return DeleteRemoteLineNow(file, target); }, kShareWaitMs);
-  if (!result || result->outcome != RemoteChangeOutcome::Written) {
-    PresenceFailure failure = result ? result->failure : PresenceFailure{};
-    failure.silent = !result;
-    Beep();
-    ShowMessage(FailureText(Sjis("行は削除できませんでした"), failure));
-    return;
-  }
-  SetAgdLines(result->lines);
+void LanDialog::onChangeDestinationClicked() {
+  RemoteChangeRequest request;
+  request.file = FollowMeFileIn(EditText(followMeDirField));
+  request.ownHandle = EditText(handleField);
+  request.handle = ComboBoxText(targetHandleBox);
+  request.destination = ComboBoxText(remoteDestinationBox);
+  request.withReturnTime = returnTimeCheck->isChecked();
+  const RemoteChangeResult result = ChangeRemoteDestination(request, RemoteSteps());
+  if (result.outcome != RemoteChangeOutcome::Written) return;
+  SetComboBoxItems(presenceLinesBox, result.lines);
+  presenceLinesBox->setCurrentIndex(int(result.lineIndex));
+  presenceLinesBox->repaint();
+}
+
+void LanDialog::onDeleteLineClicked() {
+  const RemoteChangeResult result = DeleteRemoteLine(FollowMeFileIn(EditText(followMeDirField)),
+                                                     ComboBoxText(targetHandleBox), RemoteSteps());
+  if (result.outcome != RemoteChangeOutcome::Written) return;
+  SetAgdLines(result.lines);
   FillHandleList();
 }
 
-void LanDialog::HelpBtnClick() {
-  const int page = std::clamp(SetNote1->currentIndex(), 0, int(std::size(kHelpContexts)) - 1);
+void LanDialog::onHelpClicked() {
+  const int page = std::clamp(pages->currentIndex(), 0, int(std::size(kHelpContexts)) - 1);
   ShowHelpContext(kHelpContexts[page]);
 }
 

@@ -1,6 +1,6 @@
-// The LAN settings dialog LanDialog: LAN operation, the directory of
-// the presence file and the own handle on page "基本設定"; the presence lines and the remote
-// destination change on page "リモート設定".
+// The LAN settings dialog: LAN operation, the directory of the presence file and the own
+// handle on page "基本設定"; the presence lines and the remote destination change on page
+// "リモート設定".
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 
 #include "core/share_worker.h"
 #include "lan/lan_services.h"
+#include "lan/remote_change.h"
 #include "platform/text_lines.h"
 
 class QCheckBox;
@@ -32,42 +33,48 @@ class LanDialog : public QDialog {
 
   // The LAN button of the main window (its timer is paused by the caller): fills the
   // dialog, shows it modally, and on OK applies the three settings.
-  void LAN1Click();
+  void run();
   void FillLanDialog();
-  void FollowMeDir1Click();
+  // ﾌｫﾛｰﾐｰDIR: chooses the presence file, loads it, or offers to create it.
+  void onFollowMeDirClicked();
   void FillHandleList();
-  void OrbekChg1Click();
-  // Removes the line of the handle in LanHdlBox1 from the presence file, after a question.
-  void DeleteLine1Click();
-  void HelpBtnClick();
+  // 行先変更: changes the destination of the handle in targetHandleBox (ChangeRemoteDestination).
+  void onChangeDestinationClicked();
+  // 行削除: removes the line of the handle in targetHandleBox from the presence file, after a
+  // question (DeleteRemoteLine).
+  void onDeleteLineClicked();
+  void onHelpClicked();
 
-  QTabWidget* SetNote1;
-  QCheckBox* LanOperate1;
-  QPushButton* FollowMeDir1;
-  QLineEdit* FollowMeEdit1;
-  QLabel* Label1;
-  QLineEdit* LanHdlEdit1;
-  QLabel* Label2;
-  QComboBox* AGDBox1;
-  QLabel* Label3;
-  QComboBox* LanHdlBox1;
-  QLabel* Label4;
-  QComboBox* RemoteObBox1;
-  QCheckBox* Reiseki1;
-  QPushButton* OrbekChg1;
-  QPushButton* DeleteLine1;
-  QPushButton* OKBtn;
-  QPushButton* CancelBtn;
-  QPushButton* HelpBtn;
+  QTabWidget* pages;
+  QCheckBox* lanOperationCheck;
+  QPushButton* followMeDirButton;
+  QLineEdit* followMeDirField;
+  QLabel* handleLabel;
+  QLineEdit* handleField;
+  QLabel* presenceLinesLabel;
+  QComboBox* presenceLinesBox;
+  QLabel* targetHandleLabel;
+  QComboBox* targetHandleBox;
+  QLabel* remoteDestinationLabel;
+  QComboBox* remoteDestinationBox;
+  QCheckBox* returnTimeCheck;
+  QPushButton* changeDestinationButton;
+  QPushButton* deleteLineButton;
+  QPushButton* okButton;
+  QPushButton* cancelButton;
+  QPushButton* helpButton;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void FormCreate();
+  // The dialog's size: the notebook and the buttons beside it, with a margin.
+  void fixSize();
   void SetAgdLines(const TextLines& lines);
   void FillHandles();
   void Beep();
+  // What the remote change and the delete ask of the dialog.
+  RemoteChangeSteps RemoteSteps();
   // Runs a button's handler; an error that leaves it goes to the standard error box.
   void RunGuarded(void (LanDialog::*handler)());
 

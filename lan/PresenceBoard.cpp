@@ -62,7 +62,7 @@ class BoardCellDelegate : public QStyledItemDelegate {
   BoardCellDelegate(PresenceBoard* board) : QStyledItemDelegate(board), board_(board) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    board_->AgdGrid1DrawCell(*painter, index.column(), index.row() + 1, option.rect);
+    board_->paintCell(*painter, index.column(), index.row() + 1, option.rect);
   }
 
  private:
@@ -77,7 +77,7 @@ class BoardTitleRow : public QHeaderView {
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-    board_->AgdGrid1DrawCell(*painter, logicalIndex, 0, rect);
+    board_->paintCell(*painter, logicalIndex, 0, rect);
   }
   QSize sizeHint() const override { return {QHeaderView::sizeHint().width(), kRowHeight}; }
 
@@ -90,11 +90,11 @@ class BoardTitleRow : public QHeaderView {
 PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PresenceBoard>()), services_(std::move(services)) {
   ui_->setupUi(this);
-  AgdGrid1 = ui_->AgdGrid1;
-  BitBtn1 = ui_->BitBtn1;
-  Refresh1 = ui_->Refresh1;
-  AGDTimer1 = new QTimer(this);
-  AGDTimer1->setInterval(kLitMs);
+  presenceGrid = ui_->presenceGrid;
+  okButton = ui_->okButton;
+  refreshLamp = ui_->refreshLamp;
+  refreshTimer = new QTimer(this);
+  refreshTimer->setInterval(kLitMs);
   share_ = std::make_unique<ShareWorker>([this](std::function<void()> answer) {
     // Dropped by Qt when the board is gone before it arrives.
     QMetaObject::invokeMethod(this, std::move(answer), Qt::QueuedConnection);
@@ -111,38 +111,38 @@ PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
   black.setColor(QPalette::WindowText, Qt::black);
   setPalette(black);
 
-  AgdGrid1->setHorizontalHeader(new BoardTitleRow(this));
-  AgdGrid1->setItemDelegate(new BoardCellDelegate(this));
-  AgdGrid1->setFont(BoardFont(15));
-  AgdGrid1->verticalHeader()->hide();
-  AgdGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  AgdGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-  AgdGrid1->verticalHeader()->setMinimumSectionSize(kRowHeight);
-  QHeaderView* title = AgdGrid1->horizontalHeader();
+  presenceGrid->setHorizontalHeader(new BoardTitleRow(this));
+  presenceGrid->setItemDelegate(new BoardCellDelegate(this));
+  presenceGrid->setFont(BoardFont(15));
+  presenceGrid->verticalHeader()->hide();
+  presenceGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  presenceGrid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  presenceGrid->verticalHeader()->setMinimumSectionSize(kRowHeight);
+  QHeaderView* title = presenceGrid->horizontalHeader();
   title->setSectionResizeMode(QHeaderView::Fixed);
   title->setMinimumSectionSize(1);
   title->setFixedHeight(kRowHeight);
   for (int column = 0; column < 3; ++column) {
-    AgdGrid1->setColumnWidth(column, kColumnWidths[column]);
+    presenceGrid->setColumnWidth(column, kColumnWidths[column]);
   }
-  QPalette grid = AgdGrid1->palette();
+  QPalette grid = presenceGrid->palette();
   grid.setColor(QPalette::Base, kGridColor);
-  AgdGrid1->setPalette(grid);
-  AgdGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  AgdGrid1->setFocusPolicy(Qt::NoFocus);
+  presenceGrid->setPalette(grid);
+  presenceGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  presenceGrid->setFocusPolicy(Qt::NoFocus);
 
-  Refresh1->installEventFilter(this);
+  refreshLamp->installEventFilter(this);
   SetLamp(kLampDark);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(AGDTimer1, &QTimer::timeout, this, [this] { AGDTimer1Timer(); });
-  FormCreate();
+  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(refreshTimer, &QTimer::timeout, this, [this] { onRefreshTick(); });
+  startUp();
 }
 
 PresenceBoard::~PresenceBoard() {
-  FormDestroy();
+  savePlace();
 }
 
-void PresenceBoard::FormCreate() {
+void PresenceBoard::startUp() {
   if (services_.readPosition) {
     const AgdPosition position = services_.readPosition();
     // A hand-edited place or height: within the tallest screen, the title bar on a screen.
@@ -153,11 +153,11 @@ void PresenceBoard::FormCreate() {
     move(PlaceOnDesktop(position.Left, position.Top,
                         QSize(width(), clientHeight + kFrameAllowance)));
   }
-  FormResize();  // a hidden window gets its resize event only when shown
+  fitToSize();  // a hidden window gets its resize event only when shown
   rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
 }
 
-void PresenceBoard::FormDestroy() {
+void PresenceBoard::savePlace() {
   if (!services_.writePosition) return;
   try {
     services_.writePosition({int32_t(y()), int32_t(x()), int32_t(height() + kFrameAllowance)});
@@ -168,34 +168,34 @@ void PresenceBoard::FormDestroy() {
 
 void PresenceBoard::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  FormResize();
+  fitToSize();
 }
 
-void PresenceBoard::FormResize() {
-  const int buttonTop = height() - 10 - BitBtn1->height();
-  BitBtn1->move(BitBtn1->x(), buttonTop);
-  Refresh1->move(Refresh1->x(), buttonTop + 10);
+void PresenceBoard::fitToSize() {
+  const int buttonTop = height() - 10 - okButton->height();
+  okButton->move(okButton->x(), buttonTop);
+  refreshLamp->move(refreshLamp->x(), buttonTop + 10);
   // A wider board gives its width to the destination column, never less than designed.
   const int extra = std::max(0, width() - kDesignWidth);
-  AgdGrid1->resize(kGridDesignWidth + extra, std::max(0, buttonTop - 20));
-  AgdGrid1->setColumnWidth(1, kColumnWidths[1] + extra);
+  presenceGrid->resize(kGridDesignWidth + extra, std::max(0, buttonTop - 20));
+  presenceGrid->setColumnWidth(1, kColumnWidths[1] + extra);
 }
 
 void PresenceBoard::ShowBoard(const std::string& followMeFile) {
   ++opening_;
   BoardFile = CutBytes(followMeFile, kMaxLineBytes);
   RefreshBoard();
-  AGDTimer1->setInterval(kLitMs);
-  AGDTimer1->start();
-  BitBtn1->setFocus();
+  refreshTimer->setInterval(kLitMs);
+  refreshTimer->start();
+  okButton->setFocus();
   exec();
-  AGDTimer1->stop();
+  refreshTimer->stop();
   ++opening_;  // a read still out answers a board that has closed: dropped
 }
 
 void PresenceBoard::SetLamp(const QColor& color) {
   lampColor_ = color;
-  Refresh1->repaint();
+  refreshLamp->repaint();
 }
 
 void PresenceBoard::RefreshBoard() {
@@ -235,27 +235,27 @@ void PresenceBoard::FillBoard() {
   // Every line has a row; the grid keeps at least its designed rows.
   const std::size_t dataRows = std::max<std::size_t>(kDataRows, BoardLines.size());
   rows_.resize(dataRows + 1);
-  if (AgdGrid1->rowCount() != int(dataRows)) AgdGrid1->setRowCount(int(dataRows));
+  if (presenceGrid->rowCount() != int(dataRows)) presenceGrid->setRowCount(int(dataRows));
   for (std::size_t row = 1; row <= dataRows; ++row) {
     const std::size_t line = row - 1;
     // Rows below the last line are emptied: they would show people no longer in the file.
     rows_[row] = line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
   }
-  AgdGrid1->viewport()->update();
+  presenceGrid->viewport()->update();
 }
 
-void PresenceBoard::AGDTimer1Timer() {
-  if (AGDTimer1->interval() == kDarkMs) {
+void PresenceBoard::onRefreshTick() {
+  if (refreshTimer->interval() == kDarkMs) {
     RefreshBoard();
-    AGDTimer1->setInterval(kLitMs);
+    refreshTimer->setInterval(kLitMs);
     return;
   }
   if (ReadPending()) return;  // lit until the read is back
   SetLamp(kLampDark);
-  AGDTimer1->setInterval(kDarkMs);
+  refreshTimer->setInterval(kDarkMs);
 }
 
-void PresenceBoard::AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect) {
+void PresenceBoard::paintCell(QPainter& painter, int column, int row, const QRect& rect) {
   if (row < 0 || row >= int(rows_.size())) return;
   const BoardRow& cells = rows_[std::size_t(row)];
   QColor background = row == 0 ? palette().color(QPalette::Button) : kGridColor;
@@ -280,7 +280,7 @@ void PresenceBoard::AgdGrid1DrawCell(QPainter& painter, int column, int row, con
   painter.setClipRect(rect);
   painter.fillRect(rect, background);
   painter.setPen(text);
-  painter.setFont(AgdGrid1->font());
+  painter.setFont(presenceGrid->font());
   const QRect inner = rect.adjusted(kTextInset, kTextInset, 0, 0);
   painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    QStringFromSjis(CellOf(cells, column)));
@@ -288,12 +288,12 @@ void PresenceBoard::AgdGrid1DrawCell(QPainter& painter, int column, int row, con
 }
 
 bool PresenceBoard::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Refresh1 && event->type() == QEvent::Paint) {
-    QPainter painter(Refresh1);
+  if (watched == refreshLamp && event->type() == QEvent::Paint) {
+    QPainter painter(refreshLamp);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     painter.setBrush(lampColor_);
-    painter.drawEllipse(QRectF(Refresh1->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawEllipse(QRectF(refreshLamp->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     return true;
   }
   return QDialog::eventFilter(watched, event);

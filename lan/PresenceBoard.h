@@ -1,4 +1,4 @@
-// The AGD board PresenceBoard: every line of the presence file as a row of handle,
+// The AGD board: every line of the presence file as a row of handle,
 // destination or status, and return time, re-read every 10 seconds while it is open.
 #pragma once
 
@@ -36,16 +36,18 @@ class PresenceBoard : public QDialog {
   static constexpr int kFrameAllowance = 27;
 
   explicit PresenceBoard(BoardServices services, QWidget* parent = nullptr);
-  // FormDestroy: the board's place goes to ZOLT.INI.
+  // The board's place goes to ZOLT.INI (savePlace).
   ~PresenceBoard() override;
 
-  // AGD1Click from "BoardFile := FollowMeFile" on (the caller checks LAN operation and
-  // pauses its own timer): the opening read, the lamp cycle, the board shown modally.
+  // The AGD button of the main window (the caller checks LAN operation and pauses its own
+  // timer): the file taken, the opening read, the lamp cycle, the board shown modally.
   void ShowBoard(const std::string& followMeFile);
   void RefreshBoard();
   void FillBoard();
-  void AGDTimer1Timer();
-  void AgdGrid1DrawCell(QPainter& painter, int column, int row, const QRect& rect);
+  // The lamp lit for kLitMs, then dark for kDarkMs, then a re-read with the lamp lit again.
+  void onRefreshTick();
+  // Paints cell column of row (0: the title row) into rect, in the colours of its row.
+  void paintCell(QPainter& painter, int column, int row, const QRect& rect);
 
   // The cells of a row (0: the title row).
   const BoardRow& Row(int row) const { return rows_.at(std::size_t(row)); }
@@ -58,19 +60,21 @@ class PresenceBoard : public QDialog {
   std::string BoardFile;
   TextLines BoardLines;
 
-  QTableWidget* AgdGrid1;
-  QPushButton* BitBtn1;
-  QWidget* Refresh1;
-  QTimer* AGDTimer1;
+  QTableWidget* presenceGrid;
+  QPushButton* okButton;
+  QWidget* refreshLamp;  // lit while the file is read
+  QTimer* refreshTimer;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void FormCreate();
-  void FormDestroy();
-  void FormResize();
+  // The place and height from ZOLT.INI, the layout and the title row.
+  void startUp();
+  void savePlace();
+  // The button and the lamp at the bottom; the grid takes the rest.
+  void fitToSize();
   void SetLamp(const QColor& color);
   // The lines a read of this opening brought (nothing: it failed).
   void TakeRead(std::optional<TextLines> lines);

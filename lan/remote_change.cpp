@@ -6,8 +6,54 @@
 #include "core/follow_me.h"
 #include "core/share_worker.h"
 #include "core/time_text.h"
+#include "platform/message_box.h"
+#include "platform/sjis.h"
 
 namespace zolt {
+namespace {
+
+std::optional<RemoteChangeResult> Await(const RemoteChangeAwait& await,
+                                        std::function<RemoteChangeResult()> work, int waitMs) {
+  if (await) return await(std::move(work), waitMs);
+  return RunWithin<RemoteChangeResult>(std::move(work), waitMs);
+}
+
+void Refuse(const RemoteChangeSteps& steps, const std::string& text) {
+  if (steps.beep) steps.beep();
+  ShowMessage(text);
+}
+
+// The first line as it stands, then the line naming the cause, or the usual advice.
+std::string FailureText(const std::string& firstLine, const PresenceFailure& failure) {
+  const std::string advice = PresenceAdviceLine(failure);
+  return firstLine + "\r" +
+         (advice.empty() ? Sjis("フォローミーＤＩＲを設定し直してください") : advice);
+}
+
+// Tells a change or delete that did not land, with a beep.
+void TellFailure(const RemoteChangeSteps& steps, const RemoteChangeResult& result,
+                 const std::string& firstLine) {
+  if (result.outcome == RemoteChangeOutcome::Written ||
+      result.outcome == RemoteChangeOutcome::NotMade) {
+    return;
+  }
+  Refuse(steps, FailureText(firstLine, result.failure));
+}
+
+RemoteChangeResult NotMade() {
+  RemoteChangeResult result;
+  result.outcome = RemoteChangeOutcome::NotMade;
+  return result;
+}
+
+RemoteChangeResult TimedOut() {
+  RemoteChangeResult result;
+  result.outcome = RemoteChangeOutcome::TimedOut;
+  result.failure.silent = true;
+  return result;
+}
+
+}  // namespace
 
 bool IsBlankHandle(std::string_view handle) {
   return IsBlankPresenceHandle(handle);
@@ -41,21 +87,20 @@ RemoteChangeResult ChangeRemoteLineNow(const std::string& path, const std::strin
 }
 
 RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
-                                    const std::string& line, int waitMs, int lockWaitMs) {
+                                    const std::string& line, int waitMs, int lockWaitMs,
+                                    const RemoteChangeAwait& await) {
   // Once this call has given up, the change must not land later behind the user's back: the
   // job looks at the flag under the lock, just before it writes.
   auto givenUp = std::make_shared<std::atomic<bool>>(false);
-  std::optional<RemoteChangeResult> done = RunWithin<RemoteChangeResult>(
+  std::optional<RemoteChangeResult> done = Await(
+      await,
       [path, handle, line, lockWaitMs, givenUp] {
         return ChangeRemoteLineNow(path, handle, line, lockWaitMs, givenUp.get());
       },
       waitMs);
   *givenUp = true;
   if (done) return *done;
-  RemoteChangeResult timedOut;
-  timedOut.outcome = RemoteChangeOutcome::TimedOut;
-  timedOut.failure.silent = true;
-  return timedOut;
+  return TimedOut();
 }
 
 RemoteChangeResult DeleteRemoteLineNow(const std::string& path, const std::string& handle,
@@ -69,6 +114,52 @@ RemoteChangeResult DeleteRemoteLineNow(const std::string& path, const std::strin
   result.outcome = result.failure.result == PresenceWriteResult::Written
                        ? RemoteChangeOutcome::Written
                        : RemoteChangeOutcome::Failed;
+  return result;
+}
+
+RemoteChangeResult ChangeRemoteDestination(const RemoteChangeRequest& request,
+                                           const RemoteChangeSteps& steps, int waitMs,
+                                           int lockWaitMs) {
+  if (request.handle == request.ownHandle) {
+    Refuse(steps, Sjis("あなた（リモート先）のハンドルを指定してください"));
+    return NotMade();
+  }
+  if (IsBlankHandle(request.handle)) {
+    Refuse(steps, Sjis("正しい LAN ハンドルを指定してください"));
+    return NotMade();
+  }
+  std::optional<ReturnTime> returnTime;
+  if (request.withReturnTime) {
+    ReturnTime chosen;
+    if (!steps.askReturnTime || !steps.askReturnTime(chosen.hour, chosen.minute)) {
+      return NotMade();
+    }
+    returnTime = chosen;
+  }
+  const std::string line = ComposeRemoteLine(request.handle, request.destination, returnTime);
+  const RemoteChangeResult result =
+      ChangeRemoteLine(request.file, request.handle, line, waitMs, lockWaitMs, steps.await);
+  TellFailure(steps, result, Sjis("行先は変更できませんでした"));
+  return result;
+}
+
+RemoteChangeResult DeleteRemoteLine(const std::string& path, const std::string& handle,
+                                    const RemoteChangeSteps& steps, int waitMs, int lockWaitMs) {
+  if (handle.empty()) {
+    Refuse(steps, Sjis("正しい LAN ハンドルを指定してください"));
+    return NotMade();
+  }
+  if (!steps.askYesNo ||
+      !steps.askYesNo(
+          MessageNaming(Sjis("%s の行をフォローミーファイルから削除しますか？"), handle),
+          Sjis("行の削除"))) {
+    return NotMade();
+  }
+  const std::optional<RemoteChangeResult> done = Await(
+      steps.await,
+      [path, handle, lockWaitMs] { return DeleteRemoteLineNow(path, handle, lockWaitMs); }, waitMs);
+  const RemoteChangeResult result = done ? *done : TimedOut();
+  TellFailure(steps, result, Sjis("行は削除できませんでした"));
   return result;
 }
 

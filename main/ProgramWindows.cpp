@@ -215,7 +215,7 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(memoViewer(), path); };
   services.showAbout = [this] { aboutBox().exec(); };
-  services.runLanDialog = [this] { lanDialog().LAN1Click(); };
+  services.runLanDialog = [this] { lanDialog().run(); };
   services.showAgdBoard = [this] { presenceBoard().ShowBoard(mainWindow().settings.FollowMeFile); };
   services.runSettingsDialog = [this](int16_t& page) { settingsDialog().RunSettingsDialog(page); };
   return services;

@@ -184,19 +184,19 @@ run_cases() {
 
   # The LAN handle: 8 bytes at a whole character ("a田中一郎" keeps "a田中一").
   say lan && expect "opened lan" >/dev/null
-  click tab SetNote1 0
+  click tab pages 0
   # The handle field leaves the input method as it is: on (ibus keeps one state for the
   # program), or off in a window that has not turned it on (fcitx5); the half-width "a" is
   # typed with it off, and Hankaku/Zenkaku turns it on, as a user does.
-  click LanHdlEdit1 && key ctrl+a BackSpace
+  click handleField && key ctrl+a BackSpace
   [ "$im" = ibus ] && key Zenkaku_Hankaku
   keys a && key Zenkaku_Hankaku && convert tanaka && convert ichirou
   keys 🍣
   check_tip 🍣 "LAN handle"
   local handle
-  handle=$(text_of LanHdlEdit1)
+  handle=$(text_of handleField)
   [ "$handle" = "$(sjis a田中一)" ] || fail "$im: the handle field holds '$(utf8 "$handle")', not a田中一"
-  click OKBtn
+  click okButton
   expect "closed lan" >/dev/null || fail "$im: the LAN dialog did not close"
   say quit
   wait "$probe_pid" 2>/dev/null

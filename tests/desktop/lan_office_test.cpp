@@ -193,14 +193,14 @@ TEST(LanOfficeDesktop, ABoardShowsTheOtherPcAndARemoteChangeReachesItsBar) {
   ASSERT_TRUE(WaitFor([&] { return !(lan = pcB.WindowNamed("ＬＡＮ対応の設定")).empty(); }, 10s));
   pcB.Xdotool("windowactivate --sync " + lan);
   // Page "リモート設定" is up; its controls lie below the tabs.
-  pcB.Xdotool("mousemove --window " + lan + " 230 116 click 1");  // LanHdlBox1
+  pcB.Xdotool("mousemove --window " + lan + " 230 116 click 1");  // the handle whose line changes
   pcB.Xdotool("key ctrl+a");
   pcB.Xdotool("type --delay 20 alice");
-  pcB.Xdotool("mousemove --window " + lan + " 230 160 click 1");  // RemoteObBox1
+  pcB.Xdotool("mousemove --window " + lan + " 230 160 click 1");  // the destination box
   pcB.Xdotool("key ctrl+a");
   pcB.Xdotool("type --delay 20 'Meeting room 42'");
-  pcB.Xdotool("mousemove --window " + lan + " 32 203 click 1");   // Reiseki1
-  pcB.Xdotool("mousemove --window " + lan + " 234 205 click 1");  // OrbekChg1
+  pcB.Xdotool("mousemove --window " + lan + " 32 203 click 1");   // the return-time check
+  pcB.Xdotool("mousemove --window " + lan + " 234 205 click 1");  // 行先変更
   std::string returnTimeB;
   ASSERT_TRUE(
       WaitFor([&] { return !(returnTimeB = pcB.WindowNamed("戻席時刻設定")).empty(); }, 10s));

@@ -8,13 +8,17 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/file_lock.h"
 #include "lan/LanDialog.h"
+#include "lan/presence_list.h"
 #include "platform/HelpEngine.h"
 #include "platform/sjis.h"
+#include "remote_change_cases.h"
 #include "support/message_recorder.h"
 #include "support/program_home.h"
 #include "support/temp_dir.h"
@@ -39,8 +43,8 @@ class LanDialogTest : public ::testing::Test {
     services.enableAgdButton = [this](bool enabled) { agdEnabled_.push_back(enabled); };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       ++returnTimeAsked_;
-      hour = 14;
-      minute = 5;
+      hour = test::kAnsweredHour;
+      minute = test::kAnsweredMinute;
       return returnTimeOk_;
     };
     services.beep = [this] { ++beeps_; };
@@ -58,13 +62,13 @@ class LanDialogTest : public ::testing::Test {
   // Runs the dialog as the LAN button does, with whileOpen acting on it once it is up.
   void RunDialog(std::function<void()> whileOpen) {
     WhenActive(&dialog_, std::move(whileOpen));
-    dialog_.LAN1Click();
+    dialog_.run();
   }
 
   void ClickTab(int page) {
-    QTabBar* bar = dialog_.SetNote1->tabBar();
+    QTabBar* bar = dialog_.pages->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
-    ASSERT_EQ(dialog_.SetNote1->currentIndex(), page);
+    ASSERT_EQ(dialog_.pages->currentIndex(), page);
   }
   static void Retype(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -106,24 +110,24 @@ TEST_F(LanDialogTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings
   });
   RunDialog([&] {
     EXPECT_EQ(dialog_.windowTitle(), QString::fromUtf8("ＬＡＮ対応の設定"));
-    EXPECT_EQ(dialog_.SetNote1->currentIndex(), 1);
-    EXPECT_EQ(Items(dialog_.AGDBox1),
+    EXPECT_EQ(dialog_.pages->currentIndex(), 1);
+    EXPECT_EQ(Items(dialog_.presenceLinesBox),
               (std::vector<std::string>{"SYS:ROSTER #01", "alice:" + Sjis("在席"), "no colon"}));
-    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 0);
-    EXPECT_EQ(Items(dialog_.LanHdlBox1), (std::vector<std::string>{"SYS", "alice"}));
-    EXPECT_EQ(dialog_.LanHdlBox1->currentIndex(), 0);
-    EXPECT_EQ(SjisFromQString(dialog_.RemoteObBox1->currentText()), Sjis("食堂"));
-    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir());
-    EXPECT_EQ(dialog_.LanHdlEdit1->text(), "me");
-    QTest::mouseClick(dialog_.HelpBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog_.presenceLinesBox->currentIndex(), 0);
+    EXPECT_EQ(Items(dialog_.targetHandleBox), (std::vector<std::string>{"SYS", "alice"}));
+    EXPECT_EQ(dialog_.targetHandleBox->currentIndex(), 0);
+    EXPECT_EQ(SjisFromQString(dialog_.remoteDestinationBox->currentText()), Sjis("食堂"));
+    EXPECT_EQ(SjisFromQString(dialog_.followMeDirField->text()), share_.Dir());
+    EXPECT_EQ(dialog_.handleField->text(), "me");
+    QTest::mouseClick(dialog_.helpButton, Qt::LeftButton);
 
     ClickTab(0);
-    QTest::mouseClick(dialog_.LanOperate1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.lanOperationCheck, Qt::LeftButton);
     // Ten bytes typed: the field takes eight, at whole characters (亜 does not fit).
-    Retype(dialog_.LanHdlEdit1, QString::fromUtf8("abcdefg亜b"));
+    Retype(dialog_.handleField, QString::fromUtf8("abcdefg亜b"));
     // A directory without its closing "/".
-    Retype(dialog_.FollowMeEdit1, QString::fromStdString(share_.Dir() + "sub"));
-    QTest::mouseClick(dialog_.OKBtn, Qt::LeftButton);
+    Retype(dialog_.followMeDirField, QString::fromStdString(share_.Dir() + "sub"));
+    QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
   });
   SetHelpOpenerForTest({});
   EXPECT_TRUE(helpShown.toString().endsWith("topic9000.html"))
@@ -139,8 +143,8 @@ TEST_F(LanDialogTest, FewerThanTwoDestinationsSelectWhatThereIs) {
   for (std::size_t count : {0u, 1u}) {
     destinations_.resize(count);
     RunDialog([&] {
-      EXPECT_EQ(dialog_.RemoteObBox1->currentIndex(), int(count) - 1);
-      QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+      EXPECT_EQ(dialog_.remoteDestinationBox->currentIndex(), int(count) - 1);
+      QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
     });
   }
 }
@@ -151,11 +155,11 @@ TEST_F(LanDialogTest, ChoosingADirectoryCreatesTheFileWithItsFillerLineThatStays
   chosen_ = share_ / "FOLLOWME.DAT";
   RunDialog([&] {
     ClickTab(0);
-    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
-    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir());
-    EXPECT_EQ(Items(dialog_.AGDBox1), std::vector<std::string>{"SYS:ROSTER #01"});
-    EXPECT_EQ(Items(dialog_.LanHdlBox1), std::vector<std::string>{"SYS"});
-    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    EXPECT_EQ(SjisFromQString(dialog_.followMeDirField->text()), share_.Dir());
+    EXPECT_EQ(Items(dialog_.presenceLinesBox), std::vector<std::string>{"SYS:ROSTER #01"});
+    EXPECT_EQ(Items(dialog_.targetHandleBox), std::vector<std::string>{"SYS"});
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
   });
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(
@@ -174,21 +178,21 @@ TEST_F(LanDialogTest, ChoosingAnExistingFileLoadsItAndNoCreatesNothing) {
   RunDialog([&] {
     ClickTab(0);
     chosen_ = share_ / "A.DAT";  // found without regard to case
-    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
-    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"x:1", "y:2"}));
-    EXPECT_EQ(Items(dialog_.LanHdlBox1), (std::vector<std::string>{"x", "y"}));
+    QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.presenceLinesBox), (std::vector<std::string>{"x:1", "y:2"}));
+    EXPECT_EQ(Items(dialog_.targetHandleBox), (std::vector<std::string>{"x", "y"}));
 
     answerYes_ = false;
     chosen_ = share_ / "new/FOLLOWME.DAT";
-    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
-    EXPECT_EQ(SjisFromQString(dialog_.FollowMeEdit1->text()), share_.Dir() + "new/");
-    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"x:1", "y:2"}));
+    QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    EXPECT_EQ(SjisFromQString(dialog_.followMeDirField->text()), share_.Dir() + "new/");
+    EXPECT_EQ(Items(dialog_.presenceLinesBox), (std::vector<std::string>{"x:1", "y:2"}));
 
     // Yes, in a directory that does not exist: the file cannot be made.
     answerYes_ = true;
-    QTest::mouseClick(dialog_.FollowMeDir1, Qt::LeftButton);
-    EXPECT_EQ(Items(dialog_.AGDBox1), std::vector<std::string>{"SYS:ROSTER #01"});
-    QTest::mouseClick(dialog_.OKBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.presenceLinesBox), std::vector<std::string>{"SYS:ROSTER #01"});
+    QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
   });
   EXPECT_EQ(beeps_, 1);
   EXPECT_EQ(messages_.shown, std::vector<std::string>{Sjis("ファイルは作成出来ませんでした")});
@@ -203,11 +207,12 @@ TEST_F(LanDialogTest, ABareFileNameIsReadAndChangedInTheProgramDirectory) {
   settings_.HandleName = "me";
   settings_.FollowMeFile = "FOLLOWME.DAT";  // stored for an empty directory field
   RunDialog([&] {
-    EXPECT_EQ(Items(dialog_.AGDBox1), (std::vector<std::string>{"SYS:ROSTER #01", "AB:x"}));
-    EXPECT_EQ(dialog_.FollowMeEdit1->text(), "");
-    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
-    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
-    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.presenceLinesBox),
+              (std::vector<std::string>{"SYS:ROSTER #01", "AB:x"}));
+    EXPECT_EQ(dialog_.followMeDirField->text(), "");
+    Retype(dialog_.targetHandleBox->lineEdit(), "AB");
+    QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
   });
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:" + Sjis("食堂") + "\r\n");
@@ -223,16 +228,16 @@ TEST_F(LanDialogTest, DeleteRemovesTheChosenHandlesLineAfterAQuestion) {
   settings_.HandleName = "me";
   settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
   RunDialog([&] {
-    QTRY_COMPARE(dialog_.AGDBox1->count(), 4);
-    Retype(dialog_.LanHdlBox1->lineEdit(), "AB");
+    QTRY_COMPARE(dialog_.presenceLinesBox->count(), 4);
+    Retype(dialog_.targetHandleBox->lineEdit(), "AB");
     answerYes_ = false;
-    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.deleteLineButton, Qt::LeftButton);
     EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start);
     answerYes_ = true;
-    QTest::mouseClick(dialog_.DeleteLine1, Qt::LeftButton);
-    EXPECT_EQ(Items(dialog_.AGDBox1),
+    QTest::mouseClick(dialog_.deleteLineButton, Qt::LeftButton);
+    EXPECT_EQ(Items(dialog_.presenceLinesBox),
               (std::vector<std::string>{"SYS:ROSTER #01", "XAB:1", "me:x"}));
-    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
   });
   EXPECT_EQ(questions_.size(), 2u);
   EXPECT_NE(questions_.back().find("AB"), std::string::npos);
@@ -255,7 +260,7 @@ TEST_F(LanDialogTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
   const std::string replaced = "AB:" + Sjis("$ただいま瞑想中");
   struct Step {
     QString handle;
-    bool tickReturnTime;  // Reiseki1 clicked before the change
+    bool tickReturnTime;  // returnTimeCheck clicked before the change
     bool returnTimeOk;
     std::string message;  // "" for none
     std::string file;     // after the step
@@ -271,9 +276,9 @@ TEST_F(LanDialogTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
     for (const Step& step : steps) {
       messages_.shown.clear();
       returnTimeOk_ = step.returnTimeOk;
-      Retype(dialog_.LanHdlBox1->lineEdit(), step.handle);
-      if (step.tickReturnTime) QTest::mouseClick(dialog_.Reiseki1, Qt::LeftButton);
-      QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+      Retype(dialog_.targetHandleBox->lineEdit(), step.handle);
+      if (step.tickReturnTime) QTest::mouseClick(dialog_.returnTimeCheck, Qt::LeftButton);
+      QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
       if (!step.message.empty()) ++expectedBeeps;
       EXPECT_EQ(messages_.shown, step.message.empty() ? std::vector<std::string>{}
                                                       : std::vector<std::string>{step.message})
@@ -282,29 +287,134 @@ TEST_F(LanDialogTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
       EXPECT_EQ(share_.Read("FOLLOWME.DAT"), step.file) << step.handle.toStdString();
     }
     EXPECT_EQ(returnTimeAsked_, 2);
-    EXPECT_EQ(SjisFromQString(dialog_.AGDBox1->currentText()), appended);
-    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
+    EXPECT_EQ(SjisFromQString(dialog_.presenceLinesBox->currentText()), appended);
+    EXPECT_EQ(dialog_.presenceLinesBox->currentIndex(), 4);
 
     // Untick the return time, choose another destination: the line is replaced in place.
-    QTest::mouseClick(dialog_.Reiseki1, Qt::LeftButton);
-    Retype(dialog_.RemoteObBox1->lineEdit(), QString::fromUtf8("$ただいま瞑想中"));
-    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.returnTimeCheck, Qt::LeftButton);
+    Retype(dialog_.remoteDestinationBox->lineEdit(), QString::fromUtf8("$ただいま瞑想中"));
+    QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
     EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start + replaced + "\r\n");
-    EXPECT_EQ(dialog_.AGDBox1->currentIndex(), 4);
+    EXPECT_EQ(dialog_.presenceLinesBox->currentIndex(), 4);
 
     // A directory that does not hold the file: the change cannot be made.
     ClickTab(0);
-    Retype(dialog_.FollowMeEdit1, QString::fromStdString(share_.Dir() + "elsewhere"));
+    Retype(dialog_.followMeDirField, QString::fromStdString(share_.Dir() + "elsewhere"));
     ClickTab(1);
     messages_.shown.clear();
-    QTest::mouseClick(dialog_.OrbekChg1, Qt::LeftButton);
+    QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
     EXPECT_EQ(messages_.shown, std::vector<std::string>{failed});
     EXPECT_EQ(beeps_, expectedBeeps + 1);
-    QTest::mouseClick(dialog_.CancelBtn, Qt::LeftButton);
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
   });
   // The change stays after Cancel; the settings do not change.
   EXPECT_EQ(share_.Read("FOLLOWME.DAT"), start + replaced + "\r\n");
   EXPECT_EQ(settings_.FollowMeFile, share_ / "FOLLOWME.DAT");
+}
+
+// The cases that ChangeRemoteDestination runs on its own (remote_change_test.cpp), here
+// through the button 行先変更 with the handle and the destination typed in.
+TEST_F(LanDialogTest, TheRemoteChangeCasesThroughTheChangeButton) {
+  settings_.HandleName = test::kOwnHandle;
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  RunDialog([&] {
+    for (const test::RemoteChangeCase& c : test::RemoteChangeCases()) {
+      SCOPED_TRACE(c.name);
+      std::filesystem::remove(share_ / test::kSharedFileName);
+      if (c.fileBefore) share_.Write(test::kSharedFileName, *c.fileBefore);
+      messages_.shown.clear();
+      beeps_ = 0;
+      returnTimeAsked_ = 0;
+      returnTimeOk_ = c.returnTimeOk;
+      Retype(dialog_.targetHandleBox->lineEdit(), QString::fromStdString(c.handle));
+      Retype(dialog_.remoteDestinationBox->lineEdit(), QString::fromStdString(c.destination));
+      if (dialog_.returnTimeCheck->isChecked() != c.withReturnTime) {
+        QTest::mouseClick(dialog_.returnTimeCheck, Qt::LeftButton);
+      }
+      ASSERT_EQ(dialog_.returnTimeCheck->isChecked(), c.withReturnTime);
+      const std::vector<std::string> linesBefore = Items(dialog_.presenceLinesBox);
+      QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
+      EXPECT_EQ(returnTimeAsked_, c.returnTimeAsked ? 1 : 0);
+      EXPECT_EQ(messages_.shown, c.messages);
+      EXPECT_EQ(beeps_, int(c.messages.size()));
+      if (c.fileAfter) {
+        EXPECT_EQ(share_.Names(), std::vector<std::string>{test::kSharedFileName});
+        EXPECT_EQ(share_.Read(test::kSharedFileName), *c.fileAfter);
+      } else {
+        EXPECT_TRUE(share_.Names().empty());
+      }
+      if (c.lineIndex) {
+        // The presence lines show the file as written, at the changed line.
+        EXPECT_EQ(Items(dialog_.presenceLinesBox), SplitTextLines(*c.fileAfter));
+        EXPECT_EQ(dialog_.presenceLinesBox->currentIndex(), int(*c.lineIndex));
+      } else {
+        EXPECT_EQ(Items(dialog_.presenceLinesBox), linesBefore);
+      }
+    }
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
+  });
+}
+
+// The cases that DeleteRemoteLine runs on its own (remote_change_test.cpp), here through the
+// button 行削除 with the handle typed in.
+TEST_F(LanDialogTest, TheRemoteDeleteCasesThroughTheDeleteButton) {
+  settings_.HandleName = test::kOwnHandle;
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  RunDialog([&] {
+    for (const test::RemoteDeleteCase& c : test::RemoteDeleteCases()) {
+      SCOPED_TRACE(c.name);
+      std::filesystem::remove(share_ / test::kSharedFileName);
+      if (c.fileBefore) share_.Write(test::kSharedFileName, *c.fileBefore);
+      messages_.shown.clear();
+      questions_.clear();
+      beeps_ = 0;
+      answerYes_ = c.answerYes;
+      Retype(dialog_.targetHandleBox->lineEdit(), QString::fromStdString(c.handle));
+      const std::vector<std::string> linesBefore = Items(dialog_.presenceLinesBox);
+      QTest::mouseClick(dialog_.deleteLineButton, Qt::LeftButton);
+      EXPECT_EQ(questions_, c.questions);
+      EXPECT_EQ(messages_.shown, c.messages);
+      EXPECT_EQ(beeps_, int(c.messages.size()));
+      if (c.fileAfter) {
+        EXPECT_EQ(share_.Read(test::kSharedFileName), *c.fileAfter);
+      } else {
+        EXPECT_TRUE(share_.Names().empty());
+      }
+      if (c.written) {
+        // Both lists show the file as it now is.
+        const TextLines lines = SplitTextLines(*c.fileAfter);
+        EXPECT_EQ(Items(dialog_.presenceLinesBox), lines);
+        EXPECT_EQ(Items(dialog_.targetHandleBox), HandlesOf(lines));
+      } else {
+        EXPECT_EQ(Items(dialog_.presenceLinesBox), linesBefore);
+      }
+    }
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
+  });
+}
+
+// Another PC holds the lock for the whole wait: both buttons say so, naming that PC.
+TEST_F(LanDialogTest, ALockHeldForTheWholeWaitIsToldByBothButtons) {
+  share_.Write("FOLLOWME.DAT", "AB:old\r\n");
+  settings_.HandleName = "me";
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  FileLock held(LockPathFor(share_ / "FOLLOWME.DAT"));
+  ASSERT_TRUE(held.held());
+  RunDialog([&] {
+    Retype(dialog_.targetHandleBox->lineEdit(), "AB");
+    QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
+    QTest::mouseClick(dialog_.deleteLineButton, Qt::LeftButton);
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
+  });
+  ASSERT_EQ(messages_.shown.size(), 2u);
+  EXPECT_EQ(beeps_, 2);
+  for (const std::string& shown : messages_.shown) {
+    EXPECT_TRUE(shown.ends_with(Sjis("」がフォローミーファイルを使用中です")))
+        << Utf8FromSjis(shown);
+  }
+  EXPECT_TRUE(messages_.shown[0].starts_with(Sjis("行先は変更できませんでした\rＰＣ「")));
+  EXPECT_TRUE(messages_.shown[1].starts_with(Sjis("行は削除できませんでした\rＰＣ「")));
+  EXPECT_EQ(share_.Read("FOLLOWME.DAT"), "AB:old\r\n");
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ class PresenceBoardTest : public ::testing::Test {
   // own timer stopped so that the test drives the lamp cycle.
   void Open(std::function<void()> whileOpen) {
     test::WhenShown(&board_, [this, whileOpen] {
-      board_.AGDTimer1->stop();
+      board_.refreshTimer->stop();
       whileOpen();
-      board_.BitBtn1->click();
+      board_.okButton->click();
     });
     board_.ShowBoard(dir_ / "FOLLOWME.DAT");
   }
@@ -97,10 +97,10 @@ TEST_F(PresenceBoardTest, RowsAreColouredByStatusAndOverdueTimesAreRed) {
     EXPECT_EQ(board_.windowTitle(), "AGD");
     // The control that has the focus once the window is active (activation itself comes later
     // under load).
-    EXPECT_EQ(board_.focusWidget(), board_.BitBtn1);
+    EXPECT_EQ(board_.focusWidget(), board_.okButton);
     EXPECT_EQ(board_.Row(4), (BoardRow{"JKL", Sjis("食堂"), " 9:05"}));
     const QImage grid =
-        board_.AgdGrid1->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        board_.presenceGrid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QColor green(0, 128, 0), navy(0, 0, 128), silver(192, 192, 192);
     const QColor white(Qt::white), black(Qt::black);
     struct Case {
@@ -130,31 +130,31 @@ TEST_F(PresenceBoardTest, LampCycleRereadsEveryTenSecondsAndEmptiesRowsBelowTheL
   dir_.Write("FOLLOWME.DAT", many);
   Open([&] {
     EXPECT_EQ(board_.LampColor(), kRed);
-    EXPECT_EQ(board_.AGDTimer1->interval(), PresenceBoard::kLitMs);
+    EXPECT_EQ(board_.refreshTimer->interval(), PresenceBoard::kLitMs);
     // Every line has its row, the 101st too.
     EXPECT_EQ(board_.Row(101).handle, "h101");
-    EXPECT_EQ(board_.AgdGrid1->rowCount(), 101);
+    EXPECT_EQ(board_.presenceGrid->rowCount(), 101);
 
-    board_.AGDTimer1Timer();
+    board_.onRefreshTick();
     EXPECT_EQ(board_.LampColor(), kGray);
-    EXPECT_EQ(board_.AGDTimer1->interval(), PresenceBoard::kDarkMs);
+    EXPECT_EQ(board_.refreshTimer->interval(), PresenceBoard::kDarkMs);
 
     dir_.Write("FOLLOWME.DAT", "a:1\r\nb:2\r\n");
-    board_.AGDTimer1Timer();
+    board_.onRefreshTick();
     EXPECT_EQ(board_.LampColor(), kRed);
-    EXPECT_EQ(board_.AGDTimer1->interval(), PresenceBoard::kLitMs);
+    EXPECT_EQ(board_.refreshTimer->interval(), PresenceBoard::kLitMs);
     EXPECT_EQ(board_.Row(2).handle, "b");
     EXPECT_EQ(board_.Row(3), BoardRow{});
     EXPECT_EQ(board_.Row(100), BoardRow{});
-    EXPECT_EQ(board_.AgdGrid1->rowCount(), 100);
+    EXPECT_EQ(board_.presenceGrid->rowCount(), 100);
 
     // A file gone keeps the last lines on the board, without a word.
     std::filesystem::remove(dir_ / "FOLLOWME.DAT");
-    board_.AGDTimer1Timer();
-    board_.AGDTimer1Timer();
+    board_.onRefreshTick();
+    board_.onRefreshTick();
     EXPECT_EQ(board_.Row(2).handle, "b");
     EXPECT_EQ(board_.LampColor(), kRed);
-    board_.AGDTimer1Timer();
+    board_.onRefreshTick();
     EXPECT_EQ(board_.LampColor(), kGray);
   });
 }
@@ -171,29 +171,29 @@ TEST_F(PresenceBoardTest, AShareThatDoesNotAnswerLeavesTheBoardOnItsLastLinesWit
   };
   PresenceBoard board(services);
   test::WhenShown(&board, [&] {
-    board.AGDTimer1->stop();
+    board.refreshTimer->stop();
     EXPECT_EQ(board.Row(1).handle, "a");
-    board.AGDTimer1Timer();
+    board.onRefreshTick();
     hung = true;
     {
       std::lock_guard lock(mutex);
       answer = TextLines{"b:x"};
     }
     const auto start = std::chrono::steady_clock::now();
-    board.AGDTimer1Timer();  // the re-read, which does not come back
+    board.onRefreshTick();  // the re-read, which does not come back
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_TRUE(board.ReadPending());
-    board.AGDTimer1Timer();
-    board.AGDTimer1Timer();
+    board.onRefreshTick();
+    board.onRefreshTick();
     EXPECT_EQ(board.LampColor(), kRed);
-    EXPECT_EQ(board.AGDTimer1->interval(), PresenceBoard::kLitMs);
+    EXPECT_EQ(board.refreshTimer->interval(), PresenceBoard::kLitMs);
     EXPECT_EQ(board.Row(1).handle, "a");
     hung = false;
     QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
     EXPECT_EQ(board.Row(1).handle, "b");
-    board.AGDTimer1Timer();
+    board.onRefreshTick();
     EXPECT_EQ(board.LampColor(), kGray);
-    board.BitBtn1->click();
+    board.okButton->click();
   });
   board.ShowBoard("FOLLOWME.DAT");
 }
@@ -215,26 +215,26 @@ TEST_F(PresenceBoardTest, AReadOfTheFileShownBeforeDoesNotFillTheBoardOfAnother)
   PresenceBoard board(services);
   test::WhenShown(&board, [&] {
     hung = true;
-    board.AGDTimer1->stop();
-    board.AGDTimer1->setInterval(PresenceBoard::kDarkMs);
-    board.AGDTimer1Timer();  // a re-read of A.DAT that hangs
+    board.refreshTimer->stop();
+    board.refreshTimer->setInterval(PresenceBoard::kDarkMs);
+    board.onRefreshTick();  // a re-read of A.DAT that hangs
     EXPECT_TRUE(board.ReadPending());
-    board.BitBtn1->click();
+    board.okButton->click();
   });
   board.ShowBoard("A.DAT");
   test::WhenShown(&board, [&] {
-    board.AGDTimer1->stop();
+    board.refreshTimer->stop();
     hung = false;
     QTest::qWait(200);
     EXPECT_NE(board.Row(1).handle, "a2");  // the hung read of A.DAT, come back late
-    board.AGDTimer1->setInterval(PresenceBoard::kDarkMs);
-    board.AGDTimer1Timer();  // collects what is left of A.DAT, then reads B.DAT
+    board.refreshTimer->setInterval(PresenceBoard::kDarkMs);
+    board.onRefreshTick();  // collects what is left of A.DAT, then reads B.DAT
     QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
-    board.AGDTimer1->setInterval(PresenceBoard::kDarkMs);
-    board.AGDTimer1Timer();
+    board.refreshTimer->setInterval(PresenceBoard::kDarkMs);
+    board.onRefreshTick();
     QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
     EXPECT_EQ(board.Row(1).handle, "b");
-    board.BitBtn1->click();
+    board.okButton->click();
   });
   board.ShowBoard("B.DAT");
 }
@@ -253,24 +253,24 @@ TEST_F(PresenceBoardTest, TheBoardReopenedAfterAStallShowsTheFileAsItIsNow) {
   };
   PresenceBoard board(services);
   test::WhenShown(&board, [&] {
-    board.AGDTimer1->stop();
+    board.refreshTimer->stop();
     EXPECT_EQ(board.Row(1).status, "1");
     hung = true;
-    board.AGDTimer1->setInterval(PresenceBoard::kDarkMs);
-    board.AGDTimer1Timer();  // a re-read that hangs
+    board.refreshTimer->setInterval(PresenceBoard::kDarkMs);
+    board.onRefreshTick();  // a re-read that hangs
     EXPECT_TRUE(board.ReadPending());
-    board.BitBtn1->click();
+    board.okButton->click();
   });
   board.ShowBoard("FOLLOWME.DAT");
   test::WhenShown(&board, [&] {
-    board.AGDTimer1->stop();
+    board.refreshTimer->stop();
     EXPECT_TRUE(board.ReadPending());  // this opening's own read, behind the hung one
     hung = false;
     QTRY_VERIFY_WITH_TIMEOUT(!board.ReadPending(), 5000);
     EXPECT_EQ(board.Row(1).status, "3");
     QTest::qWait(100);
     EXPECT_EQ(board.Row(1).status, "3");  // nothing late comes over it
-    board.BitBtn1->click();
+    board.okButton->click();
   });
   board.ShowBoard("FOLLOWME.DAT");
 }
@@ -281,21 +281,21 @@ TEST_F(PresenceBoardTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndL
   EXPECT_EQ(board->pos(), QPoint(50, 100));
   board->show();
   EXPECT_EQ(board->height(), 300);
-  EXPECT_EQ(board->BitBtn1->y(), 300 - 10 - 25);
-  EXPECT_EQ(board->Refresh1->y(), board->BitBtn1->y() + 10);
-  EXPECT_EQ(board->AgdGrid1->height(), board->BitBtn1->y() - 20);
+  EXPECT_EQ(board->okButton->y(), 300 - 10 - 25);
+  EXPECT_EQ(board->refreshLamp->y(), board->okButton->y() + 10);
+  EXPECT_EQ(board->presenceGrid->height(), board->okButton->y() - 20);
 
   board->resize(500, 400);
-  EXPECT_EQ(board->BitBtn1->y(), 365);
-  EXPECT_EQ(board->AgdGrid1->height(), 345);
+  EXPECT_EQ(board->okButton->y(), 365);
+  EXPECT_EQ(board->presenceGrid->height(), 345);
   // The destination column takes the width the board gained; the others keep theirs.
-  EXPECT_EQ(board->AgdGrid1->width(), 329 + 131);
-  EXPECT_EQ(board->AgdGrid1->columnWidth(0), 88);
-  EXPECT_EQ(board->AgdGrid1->columnWidth(1), 138 + 131);
-  EXPECT_EQ(board->AgdGrid1->columnWidth(2), 78);
+  EXPECT_EQ(board->presenceGrid->width(), 329 + 131);
+  EXPECT_EQ(board->presenceGrid->columnWidth(0), 88);
+  EXPECT_EQ(board->presenceGrid->columnWidth(1), 138 + 131);
+  EXPECT_EQ(board->presenceGrid->columnWidth(2), 78);
   board->resize(300, 400);  // never narrower than designed
-  EXPECT_EQ(board->AgdGrid1->width(), 329);
-  EXPECT_EQ(board->AgdGrid1->columnWidth(1), 138);
+  EXPECT_EQ(board->presenceGrid->width(), 329);
+  EXPECT_EQ(board->presenceGrid->columnWidth(1), 138);
   board->move(30, 40);
   board.reset();
   ASSERT_TRUE(written_);

@@ -10,13 +10,42 @@
 #include "core/share_worker.h"
 #include "lan/presence_list.h"
 #include "platform/sjis.h"
+#include "remote_change_cases.h"
+#include "support/message_recorder.h"
 #include "support/program_home.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
+using test::MessageRecorder;
 using test::TempDir;
+
+// Steps as the LAN dialog gives them, recording what was asked of them.
+struct RecordedSteps {
+  RemoteChangeSteps Steps() {
+    RemoteChangeSteps steps;
+    steps.beep = [this] { ++beeps; };
+    steps.askReturnTime = [this](int16_t& hour, int16_t& minute) {
+      ++returnTimeAsked;
+      hour = test::kAnsweredHour;
+      minute = test::kAnsweredMinute;
+      return returnTimeOk;
+    };
+    steps.askYesNo = [this](const std::string& text, const std::string& caption) {
+      questions.push_back(caption + "|" + text);
+      return answerYes;
+    };
+    return steps;
+  }
+
+  int beeps = 0;
+  int returnTimeAsked = 0;
+  bool returnTimeOk = true;
+  std::vector<std::string> questions;
+  bool answerYes = true;
+  MessageRecorder messages;
+};
 
 TEST(RemoteChange, BlankHandlesAreHalfAndFullWidthSpacesOnly) {
   EXPECT_TRUE(IsBlankHandle(""));
@@ -35,6 +64,129 @@ TEST(RemoteChange, ComposesHandleDestinationAndReturnTime) {
             "AB:" + Sjis("食堂") + "@ 9:00");
   EXPECT_EQ(ComposeRemoteLine("AB", "$x", std::nullopt), "AB:$x");
   EXPECT_EQ(ComposeRemoteLine("AB", std::string(300, 'd'), ReturnTime{1, 1}).size(), 255u);
+}
+
+// The cases the LAN dialog's 行先変更 runs too (LanDialogTest.cpp).
+TEST(RemoteChange, TheChangeChecksTheHandleAsksForTheReturnTimeAndWritesTheLine) {
+  for (const test::RemoteChangeCase& c : test::RemoteChangeCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.fileBefore) dir.Write(test::kSharedFileName, *c.fileBefore);
+    RecordedSteps recorded;
+    recorded.returnTimeOk = c.returnTimeOk;
+    RemoteChangeRequest request;
+    // Asked for by the name the dialog builds; found without regard to case.
+    request.file = FollowMeFileIn(dir.Dir());
+    request.ownHandle = test::kOwnHandle;
+    request.handle = Sjis(c.handle);
+    request.destination = Sjis(c.destination);
+    request.withReturnTime = c.withReturnTime;
+    const RemoteChangeResult result = ChangeRemoteDestination(request, recorded.Steps());
+    EXPECT_EQ(recorded.returnTimeAsked, c.returnTimeAsked ? 1 : 0);
+    EXPECT_EQ(recorded.messages.shown, c.messages);
+    EXPECT_EQ(recorded.beeps, int(c.messages.size()));
+    if (c.fileAfter) {
+      EXPECT_EQ(dir.Names(), std::vector<std::string>{test::kSharedFileName});
+      EXPECT_EQ(dir.Read(test::kSharedFileName), *c.fileAfter);
+    } else {
+      EXPECT_TRUE(dir.Names().empty());
+    }
+    if (c.lineIndex) {
+      ASSERT_EQ(result.outcome, RemoteChangeOutcome::Written);
+      EXPECT_EQ(result.lines, SplitTextLines(*c.fileAfter));
+      EXPECT_EQ(result.lineIndex, *c.lineIndex);
+    } else {
+      // Refused before the share was asked, or failed there (the file is missing).
+      EXPECT_EQ(result.outcome,
+                c.fileBefore ? RemoteChangeOutcome::NotMade : RemoteChangeOutcome::Failed);
+    }
+  }
+}
+
+// The cases the LAN dialog's 行削除 runs too (LanDialogTest.cpp).
+TEST(DeleteRemoteLine, TheDeleteChecksTheHandleAndAsksFirst) {
+  for (const test::RemoteDeleteCase& c : test::RemoteDeleteCases()) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.fileBefore) dir.Write(test::kSharedFileName, *c.fileBefore);
+    RecordedSteps recorded;
+    recorded.answerYes = c.answerYes;
+    const RemoteChangeResult result =
+        DeleteRemoteLine(FollowMeFileIn(dir.Dir()), c.handle, recorded.Steps());
+    EXPECT_EQ(recorded.questions, c.questions);
+    EXPECT_EQ(recorded.messages.shown, c.messages);
+    EXPECT_EQ(recorded.beeps, int(c.messages.size()));
+    if (c.fileAfter) {
+      EXPECT_EQ(dir.Read(test::kSharedFileName), *c.fileAfter);
+    } else {
+      EXPECT_TRUE(dir.Names().empty());
+    }
+    EXPECT_EQ(result.outcome == RemoteChangeOutcome::Written, c.written);
+    if (c.written) {
+      EXPECT_EQ(result.lines, SplitTextLines(*c.fileAfter));
+    }
+  }
+}
+
+// Another PC holds the lock for the whole wait: the change and the delete fail, and the
+// message names that PC.
+TEST(RemoteChange, ALockHeldForTheWholeWaitIsToldWithItsHolder) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "AB:old\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  FileLock held(LockPathFor(file));
+  ASSERT_TRUE(held.held());
+  RecordedSteps recorded;
+  RemoteChangeRequest request;
+  request.file = file;
+  request.ownHandle = "me";
+  request.handle = "AB";
+  request.destination = "new";
+  EXPECT_EQ(ChangeRemoteDestination(request, recorded.Steps(), kShareWaitMs, 200).outcome,
+            RemoteChangeOutcome::Failed);
+  EXPECT_EQ(DeleteRemoteLine(file, "AB", recorded.Steps(), kShareWaitMs, 200).outcome,
+            RemoteChangeOutcome::Failed);
+  ASSERT_EQ(recorded.messages.shown.size(), 2u);
+  EXPECT_EQ(recorded.beeps, 2);
+  for (const std::string& shown : recorded.messages.shown) {
+    EXPECT_TRUE(shown.ends_with(Sjis("」がフォローミーファイルを使用中です")))
+        << Utf8FromSjis(shown);
+  }
+  EXPECT_TRUE(recorded.messages.shown[0].starts_with(Sjis("行先は変更できませんでした\rＰＣ「")));
+  EXPECT_TRUE(recorded.messages.shown[1].starts_with(Sjis("行は削除できませんでした\rＰＣ「")));
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
+}
+
+// The share's worker answers after the caller gave up (as the dialog's does when the share
+// comes back): the change is told as not made, and its late run writes nothing.
+TEST(RemoteChange, AChangeTheCallerGaveUpOnDoesNotLandWhenItRunsLater) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "AB:old\r\n");
+  RecordedSteps recorded;
+  RemoteChangeSteps steps = recorded.Steps();
+  std::function<RemoteChangeResult()> held;
+  int waitedMs = 0;
+  steps.await = [&](std::function<RemoteChangeResult()> work, int waitMs) {
+    held = std::move(work);
+    waitedMs = waitMs;
+    return std::optional<RemoteChangeResult>();
+  };
+  RemoteChangeRequest request;
+  request.file = dir / "FOLLOWME.DAT";
+  request.ownHandle = "me";
+  request.handle = "AB";
+  request.destination = "new";
+  EXPECT_EQ(ChangeRemoteDestination(request, steps).outcome, RemoteChangeOutcome::TimedOut);
+  EXPECT_EQ(waitedMs, kShareWaitMs);
+  EXPECT_EQ(recorded.messages.shown,
+            std::vector<std::string>{
+                Sjis("行先は変更できませんでした\rフォローミーＤＩＲの共有が応答しません")});
+  EXPECT_EQ(recorded.beeps, 1);
+  ASSERT_TRUE(held);
+  const RemoteChangeResult late = held();
+  EXPECT_EQ(late.failure.result, PresenceWriteResult::GivenUp);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
 }
 
 TEST(RemoteChange, ReplacesTheTargetsLineInPlaceOrAppendsIt) {

@@ -184,10 +184,10 @@ int main(int argc, char** argv) {
       }
       if (step == 0 && silentToldAt >= 0) {
         step = 1;
-        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.FollowMeDir1, Qt::LeftButton); });
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.followMeDirButton, Qt::LeftButton); });
       } else if (step == 1 && chooserAt >= 0 && QApplication::activeModalWidget() == &dialog) {
         step = 2;
-        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton); });
+        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.cancelButton, Qt::LeftButton); });
       } else if (now - clickAt > 20000 && dialog.isVisible()) {
         dialog.reject();  // the probe gives up; the checks below tell what was missing
       }
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
       if (!board.isVisible()) return;
       if (whileOpen() || clock.elapsed() - start > 20000) {
         driver.stop();
-        QTimer::singleShot(0, [&] { QTest::mouseClick(board.BitBtn1, Qt::LeftButton); });
+        QTimer::singleShot(0, [&] { QTest::mouseClick(board.okButton, Qt::LeftButton); });
       }
     });
     QTimer::singleShot(0, [&] {
