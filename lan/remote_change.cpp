@@ -151,7 +151,7 @@ RemoteChangeResult DeleteRemoteLine(const std::string& path, const std::string& 
   }
   if (!steps.askYesNo ||
       !steps.askYesNo(
-          MessageNaming(Sjis("%s の行をフォローミーファイルから削除しますか？"), handle),
+          MessageNaming(Sjis("「%s」の行をフォローミーファイルから削除しますか？"), handle),
           Sjis("行の削除"))) {
     return NotMade();
   }

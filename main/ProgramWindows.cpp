@@ -174,6 +174,7 @@ LanDialog& ProgramWindows::lanDialog() {
     services.enableAgdButton = [this](bool enabled) {
       mainWindow().agdButton->setEnabled(enabled);
     };
+    services.saveSettings = [this] { mainWindow().SaveSettings(); };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       return returnTimeDialog().AskReturnTime(hour, minute) == QDialog::Accepted;
     };
