@@ -251,6 +251,8 @@ std::string NewNonce() {
     std::lock_guard<std::mutex> lock(mutex);
     nonce = random();
   }
+  // A forked process carries on the same random sequence.
+  nonce ^= static_cast<unsigned long long>(getpid()) << 40;
   char hex[17];
   snprintf(hex, sizeof hex, "%016llx", nonce);
   return hex;
