@@ -20,6 +20,7 @@ packages=(
   strace
   xxd libglib2.0-bin
   libx11-xcb-dev
+  samba smbclient gvfs gvfs-backends gvfs-fuse
 )
 
 missing=()
