@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "ui_LanDialog.h"
+#include "widgets/FileDialogFit.h"
 #include "widgets/MessageBoxQt.h"
 #include "widgets/TextFields.h"
 #include "widgets/TitleBar.h"
@@ -70,6 +71,7 @@ std::optional<std::string> ChoosePresenceFileDialog(const std::string& startDir)
   // Without CaseSensitive the filter also shows "FOLLOWME.DAT" and "followme.dat".
   dialog.setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
   dialog.setNameFilter(UiText("フォローミーデータ (FollowMe.dat)"));
+  FitFileDialogToTexts(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return SjisPath(dialog.selectedFiles().first().toStdString());
 }

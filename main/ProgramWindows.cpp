@@ -34,6 +34,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/FileDialogFit.h"
 #include "widgets/UiText.h"
 
 namespace zolt {
@@ -52,6 +53,7 @@ std::optional<std::string> ChooseMemoFile(const std::string& startDir) {
   dialog.setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
   dialog.setNameFilter(UiText("メモファイル(*.mem)"));
   dialog.setDefaultSuffix(QStringLiteral("MEM"));
+  FitFileDialogToTexts(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return SjisPath(dialog.selectedFiles().first().toStdString());
 }
