@@ -566,8 +566,10 @@ void MainWindow::SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode) {
   const bool on = IdleCountdownOn(newSaverMode);
   if (!wasOn && on) {
     SuspendWindowsSaver();
-    services_.installIdleHook();
+    // The install starts the count from the delay: the idle start comes StartDelay after
+    // this moment even when no input follows.
     services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+    services_.installIdleHook();
   } else if (wasOn && !on) {
     services_.removeIdleHook();
     RestoreWindowsSaver();

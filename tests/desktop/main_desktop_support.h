@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +159,14 @@ class ZoltProcess {
   bool exited_ = false;
   int exitStatus_ = -1;
 };
+
+// The window as it is on its display now.
+inline QImage Capture(const std::string& display, const std::string& window,
+                      const ZoltHome& shots) {
+  const std::string file = shots / "shot.png";
+  Shell("DISPLAY=" + display + " import -window " + window + " " + file + " 2>/dev/null");
+  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
 
 // The status text of handle's line of a presence file.
 inline std::string PresenceStatus(const std::string& fileBytes, const std::string& handle) {
