@@ -225,7 +225,7 @@ void LanDialog::run() {
   Settings& settings = services_.settings();
   settings.Operate = lanOperationCheck->isChecked();
   settings.FollowMeFile = FollowMeFileIn(EditText(followMeDirField));
-  settings.HandleName = CutBytes(EditText(handleField), kMaxHandleBytes);
+  settings.HandleName = CutWholeChars(EditText(handleField), kMaxHandleBytes);
   if (services_.enableAgdButton) services_.enableAgdButton(settings.Operate);
 }
 

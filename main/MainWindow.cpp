@@ -272,7 +272,12 @@ void MainWindow::startUp() {
   ProgramDir = zolt::ProgramDir();
   SeedRandomFromClock();
 
-  PhraseLines = LoadPhraseLines(ProgramDir);
+  std::string phraseFileError;
+  PhraseLines = LoadPhraseLines(ProgramDir, &phraseFileError);
+  // A first start on a full disk or a read-only home says at once that ZOLT.DAT is not made.
+  if (!phraseFileError.empty()) {
+    QTimer::singleShot(0, this, [phraseFileError] { ShowMessage(phraseFileError); });
+  }
   const PhraseLists lists = SplitPhraseLines(PhraseLines);
   FillBox(headerBox, lists.Header);
   FillBox(destinationBox, lists.Orbek);
