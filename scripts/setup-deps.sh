@@ -19,6 +19,7 @@ packages=(
   strace
   xxd libglib2.0-bin
   libx11-xcb-dev
+  samba smbclient gvfs gvfs-backends gvfs-fuse
 )
 
 missing=()

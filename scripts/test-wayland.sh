@@ -13,6 +13,7 @@
 # Usage: scripts/test-wayland.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/test-user.sh || exit 1
 build=$(realpath "${1:-build}")
 
 failures=0
@@ -30,17 +31,8 @@ for file in zolt idlemon_probe; do
 done
 
 runtime=$(mktemp -d /tmp/zolt-wayland.XXXXXX)
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=zolt-wayland
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
-      { echo "FAILED: cannot create the user $user"; exit 1; }
-  fi
-  chown "$user" "$runtime"
-  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
-fi
-chmod 700 "$runtime"
+test_user zolt-wayland
+private_dir "$runtime"
 home=$(mktemp -d /tmp/zolt-wayland-home.XXXXXX)
 
 sway_pid="" keeper_pid="" bus_pid="" standin_pid="" zolt_pid=""
@@ -57,10 +49,9 @@ cat >"$runtime/sway.config" <<CONFIG
 xwayland enable
 exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null; echo "\$DISPLAY" > "\$XDG_RUNTIME_DIR/display"'
 CONFIG
-[ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime/sway.config"
-"${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
-  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$runtime/sway.config" >"$runtime/sway.log" 2>&1 &
+give_to_user "$runtime/sway.config"
+user_session "$runtime" "$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+"${session[@]}" sway -c "$runtime/sway.config" >"$runtime/sway.log" 2>&1 &
 sway_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$runtime/display" ] && ls "$runtime"/wayland-? >/dev/null 2>&1 && break
@@ -125,8 +116,7 @@ else
 fi
 
 # --- The program on XWayland with the idle start, and the desktop's screen saver.
-read -r bus_address bus_pid < <(env -u XDG_RUNTIME_DIR dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-  tr '\n' ' ')
+session_bus "" env -u XDG_RUNTIME_DIR
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 exec 4< <(exec /usr/bin/python3 tests/support/desktop_bus_standin.py 2>&1)
 standin_pid=$!
