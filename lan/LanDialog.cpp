@@ -229,7 +229,7 @@ void LanDialog::run() {
   Settings& settings = services_.settings();
   settings.Operate = lanOperationCheck->isChecked();
   settings.FollowMeFile = FollowMeFileIn(EditText(followMeDirField));
-  settings.HandleName = CutBytes(EditText(handleField), kMaxHandleBytes);
+  settings.HandleName = CutWholeChars(EditText(handleField), kMaxHandleBytes);
   if (services_.enableAgdButton) services_.enableAgdButton(settings.Operate);
   // At once, as the settings dialog's OK does: what the user confirmed survives a power cut.
   if (services_.saveSettings) services_.saveSettings();
