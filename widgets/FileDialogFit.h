@@ -9,8 +9,9 @@ namespace zolt {
 
 // From the dialog's first showing on, its sidebar and columns grow to hold their entries
 // (again whenever the listed directory brings longer ones), and the dialog grows to show the
-// columns whole, within its screen's available area, until the user sizes it. Never shrinks
-// what the user widened. Only for the non-native dialog; owned by the dialog.
+// columns whole, within its screen's available area, until the user sizes it. What the user
+// widened is kept, but for the name column, which gives way where the list is too narrow so
+// that size, type and date stay in view. Only for the non-native dialog; owned by the dialog.
 void FitFileDialogToTexts(QFileDialog& dialog);
 
 }  // namespace zolt
