@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "bar/bar_text.h"
@@ -23,6 +24,10 @@ void DrawTextAt(QPainter& painter, int x, int y, const QString& text);
 // Embossed: button highlight up and left, button shadow down and right, then the text.
 void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QColor& color);
 
+// The text in lines of at most width pixels in font, broken where Japanese and Western text
+// may break (anywhere within a word longer than a line); one line when it fits.
+QStringList WrapBarText(const QString& text, const QFont& font, int width);
+
 struct BarContent {
   BarLayout layout;
   QColor panelColor;
@@ -33,7 +38,7 @@ struct BarContent {
   std::string programDir;
   QFont barFont;
   QColor barTextColor;
-  std::string barText;  // Shift-JIS
+  QStringList barLines;  // the text, line by line (WrapBarText)
   QColor clockColor;    // the clock box
   QFont clockFont;
   QColor digitColor;

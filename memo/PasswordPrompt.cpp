@@ -70,7 +70,7 @@ PasswordPrompt::PasswordPrompt(QWidget* parent)
   okButton->setGeometry(7, 59, 72, 27);
   okButton->setDefault(true);
 
-  cancelButton = new QPushButton("Cancel", this);
+  cancelButton = new QPushButton(UiText("キャンセル"), this);  // as every other Cancel button
   cancelButton->setObjectName("cancelButton");
   cancelButton->setGeometry(111, 59, 72, 27);
 

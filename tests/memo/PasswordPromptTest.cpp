@@ -92,6 +92,7 @@ TEST_F(PasswordPromptTest, DesignValues) {
   EXPECT_EQ(dlg_.passwordLabel->pos(), QPoint(8, 8));
   EXPECT_EQ(dlg_.passwordLabel->text(), "Enter password:");
   EXPECT_EQ(dlg_.memoButton->text(), "MEMO");
+  EXPECT_EQ(dlg_.cancelButton->text(), QString::fromUtf8("キャンセル"));
   EXPECT_EQ(dlg_.passwordField->maxLength(), 8);
   EXPECT_EQ(dlg_.passwordField->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(dlg_.okButton->isDefault());
