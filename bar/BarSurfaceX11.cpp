@@ -6,7 +6,9 @@
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/X11Connection.h"
 
@@ -215,6 +217,32 @@ void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
+}
+
+void KeepOutOfTaskLists(WId window) {
+  Display* display = SharedXDisplay();
+  if (!display || !window) return;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  std::vector<Atom> states;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, Window(window), state, 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &left, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    states.assign(atoms, atoms + count);
+  }
+  if (data) XFree(data);
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const Atom atom = XInternAtom(display, name, False);
+    if (std::find(states.begin(), states.end(), atom) == states.end()) states.push_back(atom);
+  }
+  XChangeProperty(display, Window(window), state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+  XSync(display, False);  // on the server before Qt, on its own connection, reads it to map
 }
 
 }  // namespace zolt

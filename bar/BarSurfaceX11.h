@@ -18,5 +18,9 @@ bool WindowManagerSpansMonitors();
 // Asks the window manager to make the full-screen window cover the monitors from the one
 // named as top edge to those named as bottom, left and right edges (Xinerama indices).
 void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right);
+// Before the window is mapped: it is to stay out of task bars, task switchers that follow
+// them, and pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER added to its states, which Qt
+// keeps when it maps the window).
+void KeepOutOfTaskLists(WId window);
 
 }  // namespace zolt

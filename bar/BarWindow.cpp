@@ -24,6 +24,7 @@
 #include "platform/sjis.h"
 #include "widgets/ColorsQt.h"
 #include "widgets/FontSetup.h"
+#include "widgets/MessageBoxQt.h"
 
 namespace zolt {
 namespace {
@@ -94,6 +95,8 @@ BarWindow::BarWindow(BarPasswordPrompt prompt, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       prompt_(std::move(prompt)) {
   params_ = &noParams_;
+  // Named for the program where a window list still shows it (it keeps out of task bars).
+  setWindowTitle(MessageBoxCaption());
   setWindowModality(Qt::ApplicationModal);
   // The background is painted once per exposure; nothing fills it behind our back.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -176,6 +179,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     contentDirty_ = true;
   }
   backdrop_ = barPanel_->SetBackdrop(rect(), WindowColor());
+  KeepOutOfTaskLists(winId());  // the window manager drops it when the window is withdrawn
   startBar();
   // The window manager's full-screen state, above panels on every monitor: a size request
   // alone is maximised into the work area by mutter and KWin. A window manager that cannot

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,81 @@ class ZoltProcess {
   pid_t pid_ = -1;
   bool exited_ = false;
   int exitStatus_ = -1;
+};
+
+// A second X server with its window manager (openbox), started and stopped by the test; with
+// a panel height, a dock panel across its bottom holds that much of the screen.
+class SecondDisplay {
+ public:
+  explicit SecondDisplay(const std::string& size = "1024x768", int bottomPanel = 0) {
+    int number = 900 + int(getpid() % 50);
+    while (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+           Exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+      ++number;
+    }
+    name_ = ":" + std::to_string(number);
+    xvfb_ = Start("Xvfb " + name_ + " -noreset -nolisten tcp -screen 0 " + size + "x24");
+    ready_ = WaitFor([&] { return Run("xdpyinfo") == 0; }, 10s);
+    if (ready_) {
+      wm_ = Start("env DISPLAY=" + name_ + " openbox");
+      ready_ = WaitFor(
+          [&] {
+            return Shell("DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+                       .find("window id") != std::string::npos;
+          },
+          5s);
+    }
+    if (ready_ && bottomPanel > 0) {
+      panel_ = Start("env DISPLAY=" + name_ + " " ZOLT_BUILD_DIR "/dock_panel " +
+                     std::to_string(bottomPanel) + " bottom");
+      ready_ = WaitFor(
+          [&] {
+            return Shell("DISPLAY=" + name_ + " xprop -root _NET_WORKAREA 2>/dev/null")
+                       .find(", " + std::to_string(HeightOf(size) - bottomPanel)) !=
+                   std::string::npos;
+          },
+          5s);
+    }
+  }
+  ~SecondDisplay() {
+    for (pid_t pid : {panel_, wm_, xvfb_}) {
+      if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  const std::string& Name() const { return name_; }
+  bool Ready() const { return ready_; }
+
+ private:
+  static bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+  }
+  static int HeightOf(const std::string& size) {
+    return std::stoi(size.substr(size.find('x') + 1));
+  }
+  static pid_t Start(const std::string& command) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  int Run(const std::string& command) const {
+    int status = 0;
+    Shell("DISPLAY=" + name_ + " " + command + " >/dev/null 2>&1", &status);
+    return status;
+  }
+
+  std::string name_;
+  pid_t xvfb_ = -1;
+  pid_t wm_ = -1;
+  pid_t panel_ = -1;
+  bool ready_ = false;
 };
 
 // The status text of handle's line of a presence file.
