@@ -66,15 +66,30 @@ QRect ClockSurface(const BarLayout& layout) {
   return layout.clockBox.adjusted(2, 2, -2, -2);
 }
 
+QRect DeviceRect(const QRect& rect, qreal scale) {
+  const int left = qRound(rect.left() * scale);
+  const int top = qRound(rect.top() * scale);
+  return QRect(QPoint(left, top), QPoint(qRound((rect.right() + 1) * scale) - 1,
+                                         qRound((rect.bottom() + 1) * scale) - 1));
+}
+
+QImage CopyPart(const QImage& image, const QRect& rect) {
+  QImage part = image.copy(DeviceRect(rect, image.devicePixelRatio()));
+  part.setDevicePixelRatio(image.devicePixelRatio());
+  return part;
+}
+
 QImage RenderBar(const BarContent& p) {
   const BarLayout& l = p.layout;
-  QImage image(std::max(l.width, 1), std::max(l.height, 1), QImage::Format_RGB32);
+  const QRect bar(0, 0, std::max(l.width, 1), std::max(l.height, 1));
+  QImage image(DeviceRect(bar, p.scale).size(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(p.scale);
   image.fill(p.panelColor);
   QPainter painter(&image);
   const QPalette palette = QGuiApplication::palette();
 
   // The bar: outer bevel raised, then the inner bevel; the pattern fills what is left.
-  QRect inside = DrawBevel(painter, image.rect(), Bevel::Raised, kBarBevelWidth, palette);
+  QRect inside = DrawBevel(painter, bar, Bevel::Raised, kBarBevelWidth, palette);
   if (p.sunken) inside = DrawBevel(painter, inside, Bevel::Lowered, kBarBevelWidth, palette);
   if (p.pattern) PaintPattern(painter, inside, p.patternFile, p.drawMode, p.programDir);
 

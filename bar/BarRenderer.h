@@ -39,19 +39,25 @@ struct BarContent {
   QFont barFont;
   QColor barTextColor;
   QStringList barLines;  // the text, line by line (WrapBarText)
-  QColor clockColor;    // the clock box
+  QColor clockColor;     // the clock box
   QFont clockFont;
   QColor digitColor;
   std::string clockText;    // Shift-JIS, five bytes "hh:mm"
   bool digitsShown = true;  // the clock digits
   bool labelShown = false;  // the "RETURN  AT" label
+  qreal scale = 1;          // device pixels per pixel of the layout
 };
+
+// A rect of the layout in device pixels at scale (edges rounded, so that neighbours meet).
+QRect DeviceRect(const QRect& rect, qreal scale);
+// The part rect (in layout pixels) of an image drawn at its device pixel ratio.
+QImage CopyPart(const QImage& image, const QRect& rect);
 
 // The bar's outer bevel width.
 inline constexpr int kBarBevelWidth = 3;
 // The surface of the clock digits (inside the clock box's bevel), in bar coordinates.
 QRect ClockSurface(const BarLayout& layout);
-// The bar without the colon.
+// The bar without the colon, in device pixels at the content's scale.
 QImage RenderBar(const BarContent& picture);
 // The colon of the clock in colour at ColonLeft, drawn four times one pixel apart; the
 // rect it may touch, in bar coordinates.

@@ -9,8 +9,9 @@
 
 namespace zolt {
 
-// Null when there is no X connection.
-std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent);
+// Null when there is no X connection. scale: device pixels per pixel of the bar window (Qt's
+// scale factor); positions and sizes handed in are the window's, images are in device pixels.
+std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent, qreal scale);
 
 // Whether the window manager lets a full-screen window span several monitors
 // (_NET_WM_FULLSCREEN_MONITORS in _NET_SUPPORTED); false without an X connection.

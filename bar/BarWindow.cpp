@@ -507,12 +507,13 @@ void BarWindow::FlushBar() {
   picture.clockText = state_.ClockShown;
   picture.digitsShown = clockShown_;
   picture.labelShown = returnLabelVisible_;
+  picture.scale = devicePixelRatioF();
   barImage_ = RenderBar(picture);
   // The colon's pictures stay while what lies under the colon and where it is drawn stay:
   // the minute's new digits leave them as they are.
   const QRect colonRect = ColonRect(layout_, clockFont_);
   const QPoint colonOrigin = ClockSurface(layout_).topLeft() + QPoint(layout_.colonLeft, 0);
-  QImage underColon = barImage_.copy(colonRect);
+  QImage underColon = CopyPart(barImage_, colonRect);
   if (colonRect != colonRect_ || colonOrigin != colonOrigin_ || clockFont_ != colonFont_ ||
       underColon != underColon_) {
     colonRect_ = colonRect;

@@ -25,7 +25,8 @@ void KeepInsideScreen(QWidget& window) {
   const QRect area = screen->availableGeometry();
   const QRect frame = window.frameGeometry();
   // Right and bottom first, so that the top left wins when the window is larger than the area.
-  QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
+  QPoint shift(std::min(0, area.right() - frame.right()),
+               std::min(0, area.bottom() - frame.bottom()));
   shift.rx() = std::max(shift.x(), area.left() - frame.left());
   shift.ry() = std::max(shift.y(), area.top() - frame.top());
   if (!shift.isNull()) window.move(window.pos() + shift);

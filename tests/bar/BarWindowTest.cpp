@@ -355,8 +355,7 @@ TEST_F(BarWindowTest, LongTextTakesFurtherLinesAtAReadableSize) {
                   layout.clockBox.left())
             << line.toStdString();
       }
-      EXPECT_GE(form_.ClockFont().pointSize(),
-                std::min(c.barPoints - 1, kReadableClockFontPoints));
+      EXPECT_GE(form_.ClockFont().pointSize(), std::min(c.barPoints - 1, kReadableClockFontPoints));
       EXPECT_LT(QFontMetrics(form_.ClockFont()).height(), layout.clockBox.height() - 10);
       EXPECT_GE(layout.clockBox.top(), 12);
       EXPECT_LE(layout.clockBox.bottom(), layout.height - 12);

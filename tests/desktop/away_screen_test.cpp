@@ -144,7 +144,8 @@ TEST(AwayScreenDesktop, ThePromptGrownByMemoStaysAboveTheBottomPanelAtScaleTwo) 
   std::this_thread::sleep_for(500ms);
   zolt.Xdotool("key x");
   std::string prompt;
-  ASSERT_TRUE(WaitFor([&] { return !(prompt = zolt.WindowNamed("パスワード＆メモ")).empty(); }, 10s));
+  ASSERT_TRUE(
+      WaitFor([&] { return !(prompt = zolt.WindowNamed("パスワード＆メモ")).empty(); }, 10s));
   // MEMO at (215, 59), 72 x 26, in the prompt's own pixels at scale 2.
   zolt.Xdotool("mousemove --window " + prompt + " 502 144 click 1");
   const auto frame = [&] {

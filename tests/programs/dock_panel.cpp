@@ -33,10 +33,9 @@ int main(int argc, char** argv) {
   const long width = DisplayWidth(display, screen);
   const unsigned long red = 0xFF0000;  // a TrueColor screen's pure red
   const long screenHeight = DisplayHeight(display, screen);
-  const Window panel =
-      XCreateSimpleWindow(display, RootWindow(display, screen), 0,
-                          bottom ? int(screenHeight - height) : 0, unsigned(width),
-                          unsigned(height), 0, red, red);
+  const Window panel = XCreateSimpleWindow(display, RootWindow(display, screen), 0,
+                                           bottom ? int(screenHeight - height) : 0, unsigned(width),
+                                           unsigned(height), 0, red, red);
   const Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
   const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
   XChangeProperty(display, panel, type, XA_ATOM, 32, PropModeReplace,
