@@ -24,12 +24,6 @@ struct ScaledZolt {
   std::unique_ptr<ZoltProcess> zolt;
 };
 
-QImage CaptureScreen(const std::string& display, const ZoltHome& shots) {
-  const std::string file = shots / "screen.png";
-  Shell("DISPLAY=" + display + " import -window root " + file + " 2>/dev/null");
-  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
-}
-
 bool Near(QRgb pixel, int red, int green, int blue) {
   return std::abs(qRed(pixel) - red) < 48 && std::abs(qGreen(pixel) - green) < 48 &&
          std::abs(qBlue(pixel) - blue) < 48;
@@ -92,7 +86,7 @@ BarOnScreen LongDestinationOnTheBar(const std::string& display, int scale) {
   // their time over the keyboard's mapping changes.
   EXPECT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 60s));
   std::this_thread::sleep_for(1s);
-  BarOnScreen bar = FindBar(CaptureScreen(display, shots));
+  BarOnScreen bar = FindBar(Capture(display, "root", shots));
   zolt.Xdotool("key x");
   EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
   zolt.Xdotool("windowactivate --sync " + window);

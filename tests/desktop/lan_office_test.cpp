@@ -12,13 +12,6 @@
 namespace zolt::desktop {
 namespace {
 
-// The window as it is on its display now.
-QImage Capture(const std::string& display, const std::string& window, const ZoltHome& shots) {
-  const std::string file = shots / "shot.png";
-  Shell("DISPLAY=" + display + " import -window " + window + " " + file + " 2>/dev/null");
-  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
-}
-
 std::string DisplayOfTest() {
   const char* display = std::getenv("DISPLAY");
   return display ? display : "";

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -193,11 +195,14 @@ class SecondDisplay {
           5s);
     }
   }
-  ~SecondDisplay() {
-    for (pid_t pid : {panel_, wm_, xvfb_}) {
-      if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+  ~SecondDisplay() { Stop(); }
+  // Ends the panel, the window manager and the X server (the end of an X session).
+  void Stop() {
+    for (pid_t* pid : {&panel_, &wm_, &xvfb_}) {
+      if (*pid > 0) {
+        kill(*pid, SIGTERM);
+        waitpid(*pid, nullptr, 0);
+        *pid = -1;
       }
     }
   }
@@ -233,6 +238,14 @@ class SecondDisplay {
   pid_t panel_ = -1;
   bool ready_ = false;
 };
+
+// The window as it is on its display now.
+inline QImage Capture(const std::string& display, const std::string& window,
+                      const ZoltHome& shots) {
+  const std::string file = shots / "shot.png";
+  Shell("DISPLAY=" + display + " import -window " + window + " " + file + " 2>/dev/null");
+  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
 
 // The status text of handle's line of a presence file.
 inline std::string PresenceStatus(const std::string& fileBytes, const std::string& handle) {
