@@ -146,6 +146,7 @@ void ProgramWindows::CreateOtherWindows() {
 BarWindow& ProgramWindows::bar() {
   if (!bar_) {
     bar_ = std::make_unique<BarWindow>(PasswordPromptOf(passwordPrompt()));
+    if (mainWindow_) bar_->setWindowIcon(mainWindow_->windowIcon());  // the program's icon
     WatchTicksWhenAsked(*bar_);
   }
   return *bar_;
