@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <optional>
 
 #include "platform/HiraganaRequest.h"
 #include "platform/sjis.h"
@@ -247,16 +248,41 @@ class NoticeWatch : public QObject {
   bool installed_ = false;
 };
 
-// Under the field, or above it where the window has no room below, and inside the window.
+// The places of the window's controls other than the field (and what holds it).
+QList<QRect> OtherControls(const QWidget& field, const QWidget& window) {
+  QList<QRect> controls;
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || w->isWindow()) continue;
+    if (w == &field || w->isAncestorOf(&field) || field.isAncestorOf(w)) continue;
+    controls.append(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
+  }
+  return controls;
+}
+
+// Inside the window, under the field or above it, where it covers no other control (a
+// click meant for one still gets there); where there is no such place, under the caret.
 QPoint NoticePlace(const QWidget& field, const QWidget& window, QSize size) {
   const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
   const int caretX = caret.isValid() ? std::clamp(caret.left(), 0, field.width()) : 0;
-  QPoint place = field.mapTo(&window, QPoint(caretX, field.height()));
-  if (place.y() + size.height() > window.height())
-    place.setY(field.mapTo(&window, QPoint(0, 0)).y() - size.height());
-  place.setX(std::clamp(place.x(), 0, std::max(0, window.width() - size.width())));
-  place.setY(std::clamp(place.y(), 0, std::max(0, window.height() - size.height())));
-  return place;
+  const QPoint topLeft = field.mapTo(&window, QPoint(0, 0));
+  const QList<QRect> controls = OtherControls(field, window);
+  std::optional<QPoint> first;
+  for (const int y : {topLeft.y() + field.height(), topLeft.y() - size.height()}) {
+    for (const int x :
+         {topLeft.x() + caretX, topLeft.x(), topLeft.x() + field.width() - size.width()}) {
+      const QPoint place(std::clamp(x, 0, std::max(0, window.width() - size.width())),
+                         std::clamp(y, 0, std::max(0, window.height() - size.height())));
+      const QRect area(place, size);
+      if (area.intersects(QRect(topLeft, field.size()))) continue;
+      if (!first) first = place;
+      if (std::none_of(controls.begin(), controls.end(),
+                       [&area](const QRect& control) { return control.intersects(area); }))
+        return place;
+    }
+  }
+  return first.value_or(QPoint(
+      std::clamp(topLeft.x() + caretX, 0, std::max(0, window.width() - size.width())),
+      std::clamp(topLeft.y() + field.height(), 0, std::max(0, window.height() - size.height()))));
 }
 
 }  // namespace
