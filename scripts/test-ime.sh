@@ -12,7 +12,15 @@
 #   - a character with no Shift-JIS code (🍣, 𠮷) is refused with its message and reaches no
 #     file;
 #   - each field asks for hiragana on focus: mozc starts in direct input, and the romaji typed
-#     are converted all the same.
+#     are converted all the same;
+#   - number, path and handle fields ask for direct input on focus after a phrase field asked
+#     for hiragana: 120 in the idle delay, 12 and 30 in the return-time dialog (the presence
+#     file gets "@12:30"), the directory typed as it stands;
+#   - a 9-byte handle pasted into "LANハンドル選択" is cut at 8 bytes, a conversion cut in the
+#     handle field says so; a refused key in a password field is not named; a click on a
+#     control under a notice reaches the control;
+#   - a paste from a clipboard owner that serves once (xclip -loops 1) leaves the program
+#     running and the list as it was, or with the pasted text.
 # Skips an input method, saying so, only where it cannot start. Exits non-zero on a failure.
 # Usage: scripts/test-ime.sh [BUILD_DIR]   (default: build); ZOLT_IME_KEEP=1 keeps the files
 # and logs of the run, ZOLT_IME_SHOTS=DIR puts a screenshot of the memo's refusal there.
