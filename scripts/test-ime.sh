@@ -144,8 +144,13 @@ run_cases() {
   sleep 0.5
   key ctrl+v
   stop "$xclip_pid"
+  if ! kill -0 "$probe_pid" 2>/dev/null; then
+    fail "$im: the program ended at a paste from a one-shot clipboard owner"
+    wait "$probe_pid" 2>/dev/null
+    probe_pid=""
+    return
+  fi
   case $(text_of destinationPhrasesText) in
-    TIMEOUT) fail "$im: the program ended at a paste from a one-shot clipboard owner"; return ;;
     "$list") echo "$im: one-shot clipboard paste: nothing came, the list is as it was" ;;
     "$list$(sjis x)"*) echo "$im: one-shot clipboard paste: the text came" ;;
     *) fail "$im: the list changed at a one-shot paste: '$(utf8 "$(text_of destinationPhrasesText)")'" ;;
