@@ -200,6 +200,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
   raise();
   activateWindow();
   focusButton->setFocus();
+  if (params.PWReq) inputGrab_.Start(windowHandle());
   SuspendScreenSaver();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -209,6 +210,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     stopBar();
     hide();
   }
+  inputGrab_.Stop();
   ResumeScreenSaver();
   params_ = &noParams_;  // the caller's record is not ours beyond this absence
 }
