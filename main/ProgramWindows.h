@@ -52,6 +52,10 @@ class ProgramWindows {
 
  private:
   MainWindowServices DesktopServices();
+  // The memo a visitor left unwritten goes to the kept memo file: at the owner's end, and
+  // at exit() when the program ends without it (Qt's end when the X server goes away).
+  void KeepMemoAtEnd(bool atExit);
+  static void KeepMemoAtExit();
   bool keptMemoTold_ = false;  // the start's notice of a kept memo
 
   // Destroyed in reverse order: the main window last.

@@ -201,6 +201,24 @@ program_cases() {
   [ "$status" = 0 ] || fail "$desktop: the program ended with status $status"
   hold=$(saver_state)
   [ -z "$hold" ] || [ "$hold" = free ] || fail "$desktop: a saver hold is left after the program ($hold)"
+
+  # Started and left alone (no key at all): the idle start comes StartDelay after the start.
+  printf '[Saver]\r\nMode=1\r\nStartDelay=8\r\n' >"$home/ZOLT.INI"
+  local started idle_ms
+  started=$(now_ms)
+  ZOLT_HOME=$home "$build/zolt" >>"$runtime/zolt.log" 2>&1 &
+  zolt_pid=$!
+  pids+=("$zolt_pid")
+  if until_true 20 bar_anywhere; then
+    idle_ms=$(($(now_ms) - started))
+    echo "$desktop: idle start $idle_ms ms after the program start without any input (delay 8 s)"
+    [ "$idle_ms" -ge 7000 ] && [ "$idle_ms" -le 13000 ] ||
+      fail "$desktop: idle start after $idle_ms ms without any input"
+  else
+    fail "$desktop: no idle start within 20 s of the program start without any input"
+  fi
+  kill -TERM "$zolt_pid"
+  wait "$zolt_pid"
 }
 
 # start_tool NAME command...: runs a line tool in the background on two pipes, NAME_in (its

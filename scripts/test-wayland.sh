@@ -213,6 +213,27 @@ zolt_pid=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ -z "$(inhibitions)" ] || fail "saver holds after the program ended: '$(inhibitions)'"
 
+# Started and left alone (no key at all): the idle start comes StartDelay after the start.
+printf '[Saver]\r\nMode=1\r\nStartDelay=8\r\n' >"$home/ZOLT.INI"
+started=$(now_ms)
+ZOLT_HOME=$home "$build/zolt" >>"$runtime/zolt.log" 2>&1 &
+zolt_pid=$!
+bar=""
+while [ $(($(now_ms) - started)) -lt 20000 ]; do
+  bar=$(bar_window) && break
+  sleep 0.2
+done
+idle_ms=$(($(now_ms) - started))
+if [ -z "$bar" ]; then
+  fail "no idle start within 20 s of the program start without any input"
+else
+  echo "program: idle start $idle_ms ms after the program start without any input (delay 8 s)"
+  [ "$idle_ms" -ge 7000 ] && [ "$idle_ms" -le 13000 ] || fail "idle start after $idle_ms ms without input"
+fi
+kill -TERM "$zolt_pid"
+wait "$zolt_pid"
+zolt_pid=""
+
 if [ "$failures" -gt 0 ]; then
   echo "Wayland tests: $failures failed"
   exit 1
