@@ -84,6 +84,16 @@ EdgeMonitors FindEdgeMonitors() {
   return edges;
 }
 
+void SpanAllMonitors(WId window) {
+  const EdgeMonitors edges = FindEdgeMonitors();
+  SpanFullScreenMonitors(window, edges.top, edges.bottom, edges.left, edges.right);
+}
+
+// marco keeps a spanning request that comes before the window is full-screen and applies it
+// only to one that comes after: asked again when the window manager fits the full-screen
+// window to one monitor, a few times at most (a window manager may ignore it for good).
+constexpr int kSpanRequestsAfterFullScreen = 3;
+
 int Today() {
   const LocalDateTime now = Now();
   return now.year * 10000 + now.month * 100 + now.day;
@@ -189,13 +199,12 @@ void BarWindow::ShowModal(AbsenceParams& params) {
   setWindowState(fullScreen ? windowState() | Qt::WindowFullScreen
                             : windowState() & ~Qt::WindowFullScreen);
   show();
-  if (fullScreen && several) {
-    const EdgeMonitors edges = FindEdgeMonitors();
-    SpanFullScreenMonitors(winId(), edges.top, edges.bottom, edges.left, edges.right);
-  }
+  spanRequestsLeft_ = fullScreen && several ? kSpanRequestsAfterFullScreen : 0;
+  if (spanRequestsLeft_ > 0) SpanAllMonitors(winId());
   raise();
   activateWindow();
   focusButton->setFocus();
+  if (params.PWReq) inputGrab_.Start(windowHandle());
   SuspendScreenSaver();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -205,6 +214,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     stopBar();
     hide();
   }
+  inputGrab_.Stop();
   ResumeScreenSaver();
   params_ = &noParams_;  // the caller's record is not ours beyond this absence
 }
@@ -215,6 +225,10 @@ void BarWindow::resizeEvent(QResizeEvent* event) {
   // The window manager gave the window another size (the full-screen state came after the
   // window was mapped, or a panel took its place): the backdrop and the bar follow.
   if (backdrop_) barPanel_->SetBackdrop(rect(), WindowColor());
+  if (spanRequestsLeft_ > 0 && geometry() != WholeDesktop()) {
+    --spanRequestsLeft_;
+    SpanAllMonitors(winId());
+  }
   if (KeepBarInside(state_, ScreenWidth(), ScreenHeight(), layout_.width, layout_.height)) {
     MoveBar();
   }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "bar/BarInputGrab.h"
 #include "bar/bar_motion.h"
 #include "bar/bar_services.h"
 #include "bar/bar_text.h"
@@ -130,6 +131,8 @@ class BarWindow : public QWidget {
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
+  int spanRequestsLeft_ = 0;           // the requests to span every monitor still to send
+  BarInputGrab inputGrab_;             // the keyboard and pointer, while a password guards the bar
   int composedDay_ = 0;                // yyyymmdd of the date line shown
   std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
   std::optional<QRect> tickArea_;      // TravelArea during a tick
