@@ -97,6 +97,11 @@ inline void OfferService(const QString& name, bool on) {
   CallStandIn("org.zolt.StandIn", "/org/zolt/StandIn", "org.zolt.StandIn", "Offer", {name, on});
 }
 
+// The next n asks for GNOME's idle time fail, as a monitor too busy to answer.
+inline void FailGnomeIdletime(unsigned n) {
+  CallStandIn("org.zolt.StandIn", "/org/zolt/StandIn", "org.zolt.StandIn", "FailIdletime", {n});
+}
+
 // User activity as GNOME's idle monitor sees it.
 inline void GnomeUserActivity() {
   CallStandIn("org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
