@@ -170,25 +170,28 @@ bool ApplyPresenceStatus(const std::string& status, AbsenceParams& params, BarSt
   if (parsed.brokenReturnTime) return false;
   int16_t hour = params.ReturnHour;
   int16_t minute = params.ReturnMinute;
+  bool changed = false;
   if (parsed.hasReturnTime) {
     hour = parsed.hour;
     minute = parsed.minute;
+    // The clock shows the return time from now on, even when it is the one already stored.
+    changed = params.SaverFlag || params.DspMode != 1;
     params.SaverFlag = false;
     params.DspMode = 1;
   }
-  bool destinationChanged = false;
   if (parsed.destination != kPaused && !parsed.destination.empty() &&
       parsed.destination != params.DestText) {
     state.DateLineShown = false;
     params.DestText = parsed.destination;
-    destinationChanged = true;
+    changed = true;
   }
   if (hour != params.ReturnHour || minute != params.ReturnMinute) {
     params.ReturnHour = hour;
     params.ReturnMinute = minute;
     state.ReturnReached = false;
+    changed = true;
   }
-  return destinationChanged;
+  return changed;
 }
 
 }  // namespace zolt

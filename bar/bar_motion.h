@@ -101,7 +101,8 @@ PresenceStatus ParsePresenceStatus(const std::string& status);
 // Applies a status read back from the presence file to the absence: a return time switches
 // the return display on (and clears the saver flag) and, when it differs, stores it and clears
 // ReturnReached; a destination that is neither "休止" nor empty and differs replaces the
-// destination. Returns whether the destination changed (the bar text must be composed again).
+// destination. Returns whether anything the bar shows changed (destination, return time or the
+// return display): the bar must be composed and laid out again.
 bool ApplyPresenceStatus(const std::string& status, AbsenceParams& params, BarState& state);
 
 }  // namespace zolt

@@ -12,16 +12,21 @@ namespace {
 // Adds line in pieces of at most kMemoViewLineBytes bytes, each of whole characters.
 void AddBroken(std::string_view line, TextLines& lines) {
   while (line.size() > kMemoViewLineBytes) {
-    std::size_t cut = 0;
-    while (cut < kMemoViewLineBytes) {
-      const std::size_t width = IsLeadByte(static_cast<unsigned char>(line[cut])) ? 2 : 1;
-      if (cut + width > kMemoViewLineBytes) break;
-      cut += width;
-    }
+    const std::size_t cut = CutWholeChars(line, kMemoViewLineBytes).size();
     lines.emplace_back(line.substr(0, cut));
     line.remove_prefix(cut);
   }
   lines.emplace_back(line);
+}
+
+// Where the first character surely begins in bytes that may begin inside one: after the first
+// byte that cannot lead a two-byte character (it is one of its own or a trail byte). A trail
+// byte taken for a lead byte would pair every byte after it wrongly. 0 when there is none.
+std::size_t FirstSureCharStart(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!IsLeadByte(static_cast<unsigned char>(bytes[i]))) return i + 1 < bytes.size() ? i + 1 : 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -58,12 +63,13 @@ bool LoadMemoLines(const std::string& sjisPath, TextLines& lines, std::string& m
   std::string_view text = bytes;
   if (read == FileRead::Partial) {
     // The part begins inside a line, perhaps inside a character: from the next line on,
-    // unless that line is the whole part.
+    // unless that line is the whole part; then from a character's start.
     const std::size_t end = text.find_first_of("\r\n");
+    std::size_t next = 0;
     if (end != std::string_view::npos) {
-      const std::size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
-      if (next < text.size()) text.remove_prefix(next);
+      next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
     }
+    text.remove_prefix(next > 0 && next < text.size() ? next : FirstSureCharStart(text));
     shown.push_back(LeftOutLine(fileSize - text.size()));
   }
   for (const std::string& line : SplitWholeLines(text)) AddBroken(line, shown);

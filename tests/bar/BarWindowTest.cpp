@@ -279,6 +279,14 @@ TEST_F(BarWindowTest, PresenceFileChangeReachesTheBarAtTheNextMinute) {
     EXPECT_EQ(form_.State().BarText, Sjis("私は会議室にいます"));
     EXPECT_EQ(params_.ReturnHour, 15);
     EXPECT_EQ(params_.ReturnMinute, 30);
+
+    // Only the minute of the return time changes: the clock shows it with the answer, not a
+    // minute later.
+    std::ofstream(file, std::ios::trunc) << "me:" << Sjis("会議室@15:45") << "\r\n";
+    now_.minute = 33;
+    TickToMove();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form_.State().ClockShown == "15:45"; }));
+    EXPECT_EQ(params_.ReturnMinute, 45);
   });
 }
 

@@ -226,6 +226,20 @@ TEST(BarMotion, PresenceStatusChangesDestinationAndReturnTime) {
   state.ReturnReached = true;
   EXPECT_FALSE(ApplyPresenceStatus(Sjis("会議室@15:30"), params, state));  // nothing new
   EXPECT_TRUE(state.ReturnReached);
+  // Only the minute, or only the hour, of the return time: a change the bar must show.
+  EXPECT_TRUE(ApplyPresenceStatus(Sjis("会議室@15:45"), params, state));
+  EXPECT_EQ(params.ReturnHour, 15);
+  EXPECT_EQ(params.ReturnMinute, 45);
+  EXPECT_FALSE(state.ReturnReached);
+  EXPECT_TRUE(ApplyPresenceStatus(Sjis("会議室@16:45"), params, state));
+  EXPECT_EQ(params.ReturnHour, 16);
+  EXPECT_EQ(params.ReturnMinute, 45);
+  // The return time already stored, with the return display off until now: it comes on.
+  params.DspMode = 0;
+  EXPECT_TRUE(ApplyPresenceStatus(Sjis("会議室@16:45"), params, state));
+  EXPECT_EQ(params.DspMode, 1);
+  params.ReturnHour = 15;
+  params.ReturnMinute = 30;
   for (const char* unchanged : {"休止", ""}) {
     EXPECT_FALSE(ApplyPresenceStatus(Sjis(unchanged), params, state));
     EXPECT_EQ(params.DestText, Sjis("会議室"));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/tied_child.h"
 #include "support/x_grab_probe.h"
 
 namespace {
@@ -68,6 +69,7 @@ class BarDesktop : public ::testing::Test {
     bar_.setProgram(QString(ZOLT_BUILD_DIR) + "/BarShow");
     bar_.setArguments(arguments);
     bar_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bar_.setChildProcessModifier([test = getpid()] { zolt::test::TieToTest(test); });
     bar_.start();
     ASSERT_TRUE(bar_.waitForStarted());
     ASSERT_TRUE(

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/tied_child.h"
 
 namespace zolt::desktop {
 
@@ -63,8 +64,10 @@ class ZoltProcess {
   explicit ZoltProcess(const ZoltHome& home, std::string display = "",
                        const std::string& errorFile = "")
       : xdotool_(display.empty() ? "xdotool " : "DISPLAY=" + display + " xdotool ") {
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      test::TieToTest(test);
       if (!errorFile.empty() && !std::freopen(errorFile.c_str(), "w", stderr)) _exit(126);
       if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
       setenv("ZOLT_HOME", home.Dir().c_str(), 1);
@@ -218,8 +221,10 @@ class SecondDisplay {
     return std::stoi(size.substr(size.find('x') + 1));
   }
   static pid_t Start(const std::string& command) {
+    const pid_t test = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+      test::TieToTest(test);
       execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
             static_cast<char*>(nullptr));
       _exit(127);

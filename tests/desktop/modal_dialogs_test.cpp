@@ -3,10 +3,10 @@
 // they first opened; under marco and openbox, a dialog the user moved and minimised comes
 // back where the user put it.
 #include <gtest/gtest.h>
-#include <spawn.h>
 
 #include "desktop/main_desktop_support.h"
 #include "support/private_x_server.h"
+#include "support/tied_child.h"
 
 namespace zolt::desktop {
 namespace {
@@ -77,6 +77,7 @@ TEST(ModalDialogsDesktop, TransientNotLostAndReopenedWhereFirstOpened) {
     }
   } other{fork()};
   if (other.pid == 0) {
+    test::TieToTest(getppid());
     const char* program = ZOLT_BUILD_DIR "/BareWindow";
     execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
@@ -162,15 +163,12 @@ TEST(ModalDialogsDesktop, TheBlockedWindowHandsOnToTheDialogWithoutAWindowManage
 class WindowManager {
  public:
   WindowManager(const std::string& display, std::vector<std::string> command) {
-    std::vector<char*> argv;
-    for (std::string& word : command) argv.push_back(word.data());
-    argv.push_back(nullptr);
     const std::string variable = "DISPLAY=" + display;
     std::vector<char*> env{const_cast<char*>(variable.c_str())};
     for (char** e = environ; *e; ++e)
       if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
     env.push_back(nullptr);
-    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+    pid_ = test::SpawnTied(std::move(command), {}, env.data());
   }
   ~WindowManager() {
     if (pid_ <= 0) return;

@@ -118,6 +118,23 @@ TEST_F(GnomeIdleMonitor, ActivityKeepsTheCountAtTheDelayAndItRunsDownASecondAfte
   EXPECT_TRUE(WatchCounter(Clock::now(), 1000ms).at.empty());
 }
 
+// Each round of activity after an idle second reloads the count again (the user-active watch
+// fires once and is armed anew), and an ask for the idle time that fails is asked again a
+// second later, so that the count still runs down.
+TEST_F(GnomeIdleMonitor, EveryRoundOfActivityReloadsAndAFailedAskIsRepeated) {
+  InstallOnWaylandWithoutCompositor();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 2) FailGnomeIdletime(1);  // the first ask after this round's activity
+    GnomeUserActivity();
+    const Stores after = WatchCounter(Clock::now(), round == 2 ? 3000ms : 2000ms);
+    ASSERT_GE(after.at.size(), 2u);
+    EXPECT_EQ(after.behind.front(), 0);
+    EXPECT_EQ(after.behind.back(), 1);
+    EXPECT_EQ(std::count(after.behind.begin(), after.behind.end(), 1), 1);
+  }
+}
+
 // Captures what the library writes to standard error.
 class StderrCapture {
  public:

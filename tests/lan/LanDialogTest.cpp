@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -163,6 +164,34 @@ TEST_F(LanDialogTest, OkSavesTheSettingsAtOnceAndARefusedSaveIsReported) {
                ZoltError);
   EXPECT_EQ(saves_, 1);
   EXPECT_EQ(settings_.HandleName, "you");
+}
+
+// The handle field full at its eight bytes, the cursor before it all: what is typed there is
+// refused and the handle stays whole with the cursor where it was; after a Delete one byte
+// fits again. A character with no code is refused wherever the cursor stands.
+TEST_F(LanDialogTest, TypingBeforeAFullHandleKeepsTheHandleAndTheCursor) {
+  settings_.HandleName = "abcdefgh";
+  RunDialog([&] {
+    ClickTab(0);
+    QLineEdit* field = dialog_.handleField;
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    test::TypeInto(field, QString::fromUtf8("X亜"));
+    EXPECT_EQ(field->text(), "abcdefgh");
+    EXPECT_EQ(field->cursorPosition(), 0);
+    QTest::keyClick(field, Qt::Key_Delete);
+    test::TypeInto(field, QString::fromUtf8("亜Z"));
+    EXPECT_EQ(field->text(), "Zbcdefgh");
+    EXPECT_EQ(field->cursorPosition(), 1);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QInputMethodEvent commit;  // one character of two UTF-16 units, as the input method sends it
+    commit.setCommitString(QString::fromUtf8("🍣"));
+    QCoreApplication::sendEvent(field, &commit);
+    test::TypeInto(field, "Y");
+    EXPECT_EQ(field->text(), "Ybcdefgh");
+    EXPECT_EQ(field->cursorPosition(), 1);
+    QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
+  });
 }
 
 // A directory typed that does not exist: the chooser opens in its nearest existing parent

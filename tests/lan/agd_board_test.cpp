@@ -87,6 +87,8 @@ TEST(AgdBoard, ReturnTimePassedWithinTwelveHoursIsOverdue) {
       {"", at(14, 0), false},
       {"ab", at(14, 0), false},
       {"25:00", at(14, 0), false},
+      {"24:30", at(0, 40), false},  // no hour of the clock, not 0:30 of the next day
+      {"14:60", at(15, 5), false},
       {"12:345", at(14, 0), false},
   };
   for (const Case& c : cases) {

@@ -137,6 +137,20 @@ TEST_F(MemoViewerTest, OnlyTheLastChosenFileFillsTheViewer) {
   ASSERT_TRUE(viewer.LoadTaken());
   QTest::qWait(100);  // the first file's lines, if they came after, would be taken by now
   EXPECT_EQ(viewer.memoText->toPlainText(), QStringLiteral("second file"));
+
+  // The earlier load comes first and the later choice cannot be read: the earlier file's
+  // lines do not fill the viewer behind the message about the later one, nor end the wait.
+  int came = 0;
+  QObject::connect(&viewer, &MemoViewer::LoadCame, [&] { ++came; });
+  const std::string gone = dir / "GONE.MEM";
+  viewer.StartLoad(dir / "A.MEM");
+  viewer.StartLoad(gone);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.LoadTaken(); }));
+  QTest::qWait(100);
+  EXPECT_EQ(came, 1);
+  EXPECT_EQ(viewer.memoText->toPlainText(), QStringLiteral("second file"));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find(gone), std::string::npos);
 }
 
 }  // namespace

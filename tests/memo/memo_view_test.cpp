@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/sjis.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -33,6 +34,37 @@ TEST(LoadMemoLines, ALargeFileGivesItsEndAfterALineSayingWhatWasLeftOut) {
   ASSERT_TRUE(LoadMemoLines(dir / "ZT261221.MEM", lines, message));
   ASSERT_EQ(lines.size(), (whole.size() + kMemoViewLineBytes - 1) / kMemoViewLineBytes);
   EXPECT_EQ(lines.front(), std::string(kMemoViewLineBytes, 'z'));
+}
+
+// A long line is broken before a two-byte character that would pass the 1024th byte, and a
+// file's shown part that is all one line begins at a character, not at the trail byte the
+// part's start fell on (東 and 京 have trail bytes that are also lead bytes).
+TEST(LoadMemoLines, LongLinesAreBrokenAndBegunAtWholeCharacters) {
+  test::TempDir dir;
+  const std::string straddling = std::string(kMemoViewLineBytes - 1, 'x') + Sjis("東") + "y";
+  dir.Write("ZT261220.MEM", straddling + "\r\n");
+  TextLines lines;
+  std::string message;
+  ASSERT_TRUE(LoadMemoLines(dir / "ZT261220.MEM", lines, message)) << message;
+  EXPECT_EQ(lines, (TextLines{std::string(kMemoViewLineBytes - 1, 'x'), Sjis("東") + "y"}));
+
+  std::string line = "x";
+  while (line.size() < kMemoViewBytes + 4096) line += Sjis("東京、");
+  // The shown part starts on the second byte of a 東.
+  line.resize(line.size() - (line.size() - kMemoViewBytes - 2) % 6);
+  ASSERT_EQ(line.substr(line.size() - kMemoViewBytes, 2), Sjis("東").substr(1) + Sjis("京")[0]);
+  dir.Write("ZT261221.MEM", line);
+  ASSERT_TRUE(LoadMemoLines(dir / "ZT261221.MEM", lines, message)) << message;
+  std::string shown;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_LE(lines[i].size(), kMemoViewLineBytes);
+    EXPECT_EQ(CutWholeChars(lines[i], kMemoViewLineBytes), lines[i]);  // no piece ends in a lead
+    shown += lines[i];
+  }
+  EXPECT_EQ(lines.front(), LeftOutLine(line.size() - shown.size()));
+  EXPECT_GE(shown.size(), kMemoViewBytes - 6);
+  EXPECT_EQ(Utf8FromSjis(shown), Utf8FromSjis(line.substr(line.size() - shown.size())));
+  EXPECT_EQ(Utf8FromSjis(shown).rfind(Utf8FromSjis(Sjis("東京、東京、")), 0), 0u);
 }
 
 }  // namespace

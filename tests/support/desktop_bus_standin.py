@@ -12,6 +12,7 @@ Follows the published interfaces:
 Test controls, interface org.zolt.StandIn at /org/zolt/StandIn:
   Inhibitors() -> as   the reasons of the inhibitions in force
   Offer(s name, b on)  takes one of the two services off the bus or puts it back
+  FailIdletime(u n)    the next n GetIdletime calls answer with an error
 Prints "ready" once both names are owned.
 """
 import sys
@@ -53,6 +54,7 @@ class IdleMonitor(dbus.service.Object):
         self.next_id = 1
         self.idle_watches = {}  # id -> (sender, interval ms, GLib source)
         self.active_watches = {}  # id -> sender
+        self.failing_asks = 0
 
     def _arm(self, watch_id):
         sender, interval, source = self.idle_watches[watch_id]
@@ -79,6 +81,10 @@ class IdleMonitor(dbus.service.Object):
 
     @dbus.service.method(MUTTER, out_signature="t")
     def GetIdletime(self):
+        if self.failing_asks > 0:
+            self.failing_asks -= 1
+            raise dbus.exceptions.DBusException(
+                "busy", name="org.freedesktop.DBus.Error.Failed")
         return dbus.UInt64(int((time.monotonic() - self.last_activity) * 1000))
 
     @dbus.service.method(MUTTER, in_signature="t", out_signature="u", sender_keyword="sender")
@@ -147,10 +153,11 @@ class ScreenSaver(dbus.service.Object):
 
 
 class Controls(dbus.service.Object):
-    def __init__(self, bus, saver):
+    def __init__(self, bus, saver, monitor):
         super().__init__(bus, "/org/zolt/StandIn")
         self.bus = bus
         self.saver = saver
+        self.monitor = monitor
         self.names = {}
 
     def offer(self, name, on):
@@ -168,14 +175,18 @@ class Controls(dbus.service.Object):
     def Offer(self, name, on):
         self.offer(str(name), bool(on))
 
+    @dbus.service.method("org.zolt.StandIn", in_signature="u")
+    def FailIdletime(self, n):
+        self.monitor.failing_asks = int(n)
+
 
 def main():
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     bus = dbus.SessionBus()
     owners = Owners(bus)
-    IdleMonitor(bus, owners)
+    monitor = IdleMonitor(bus, owners)
     saver = ScreenSaver(bus, owners)
-    controls = Controls(bus, saver)
+    controls = Controls(bus, saver, monitor)
     controls.names["org.zolt.StandIn"] = dbus.service.BusName("org.zolt.StandIn", bus)
     controls.offer(MUTTER, True)
     controls.offer(SAVER, True)

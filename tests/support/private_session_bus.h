@@ -4,8 +4,8 @@
 // bus; DBUS_SESSION_BUS_ADDRESS names it for the tests and the programs they start.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "support/tied_child.h"
 
 namespace zolt::test {
 
@@ -28,45 +31,41 @@ class PrivateSessionBus {
       kill(standIn_, SIGTERM);
       waitpid(standIn_, nullptr, 0);
     }
-    if (daemon_ > 0) kill(daemon_, SIGTERM);
+    if (daemon_ > 0) {
+      kill(daemon_, SIGTERM);
+      waitpid(daemon_, nullptr, 0);
+    }
   }
 
   // False (with the reason on stderr) when the bus or the stand-in does not come up.
   bool Start() {
-    FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-    if (!daemon) return Fail("dbus-daemon cannot be run");
-    char address[512] = {};
-    long pid = 0;
-    const bool read = std::fscanf(daemon, "%511s %ld", address, &pid) == 2;
-    pclose(daemon);
-    if (!read) return Fail("dbus-daemon gave no address");
-    daemon_ = pid_t(pid);
-    setenv("DBUS_SESSION_BUS_ADDRESS", address, 1);
+    // Not forked off: a child of the test's own, which ends with it.
+    const std::string address =
+        FirstLineOf({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, daemon_);
+    if (address.empty()) return Fail("dbus-daemon cannot be run or gave no address");
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
 
-    int ready[2];
-    if (pipe(ready) != 0) return Fail("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 1);
-    posix_spawn_file_actions_addclose(&actions, ready[0]);
     const std::string script = ZOLT_SOURCE_DIR "/tests/support/desktop_bus_standin.py";
     // Debian's own interpreter, which has python3-dbus.
-    const char* argv[] = {"/usr/bin/python3", script.c_str(), nullptr};
-    if (posix_spawn(&standIn_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) !=
-        0) {
-      standIn_ = -1;
+    if (FirstLineOf({"/usr/bin/python3", script}, standIn_) != "ready") {
+      return Fail("the stand-in services did not start (python3-dbus?)");
     }
-    posix_spawn_file_actions_destroy(&actions);
-    close(ready[1]);
-    std::string line;
-    char c;
-    while (standIn_ > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') line += c;
-    close(ready[0]);
-    if (line != "ready") return Fail("the stand-in services did not start (python3-dbus?)");
     return true;
   }
 
  private:
+  // Starts argv as a tied child (its pid in pid) and reads the first line of its output.
+  static std::string FirstLineOf(std::vector<std::string> argv, pid_t& pid) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
+    pid = SpawnTied(std::move(argv), {{out[1], 1}});
+    close(out[1]);
+    std::string line;
+    char c;
+    while (pid > 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    return line;
+  }
   static bool Fail(const char* why) {
     std::fprintf(stderr, "private session bus: %s\n", why);
     return false;
@@ -95,6 +94,11 @@ inline QStringList SaverInhibitions() {
 // Takes one of the stand-in services off the bus (on = false) or puts it back.
 inline void OfferService(const QString& name, bool on) {
   CallStandIn("org.zolt.StandIn", "/org/zolt/StandIn", "org.zolt.StandIn", "Offer", {name, on});
+}
+
+// The next n asks for GNOME's idle time fail, as a monitor too busy to answer.
+inline void FailGnomeIdletime(unsigned n) {
+  CallStandIn("org.zolt.StandIn", "/org/zolt/StandIn", "org.zolt.StandIn", "FailIdletime", {n});
 }
 
 // User activity as GNOME's idle monitor sees it.

@@ -5,11 +5,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "support/tied_child.h"
 
 namespace zolt::test {
 
@@ -18,15 +19,8 @@ class PrivateXServer {
   explicit PrivateXServer(const char* screen = "320x240x24") {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-    const char* argv[] = {"Xvfb",    "-displayfd", "3",    "-nolisten", "tcp",
-                          "-screen", "0",          screen, nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = SpawnTied({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen},
+                     {{ready[1], 3}});
     close(ready[1]);
     char digit;
     while (pid_ > 0 && read(ready[0], &digit, 1) == 1 && digit != '\n') display_ += digit;
