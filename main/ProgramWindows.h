@@ -21,6 +21,9 @@ class PresenceBoard;
 class PasswordPrompt;
 class LanDialog;
 class SettingsDialog;
+class PresenceWatcher;
+class TrayIcon;
+class DesktopNotifications;
 
 // The bar's view of the password prompt.
 BarPasswordPrompt PasswordPromptOf(PasswordPrompt& dialog);
@@ -49,9 +52,15 @@ class ProgramWindows {
   ReturnTimeDialog& returnTimeDialog();
   LanDialog& lanDialog();
   PresenceBoard& presenceBoard();
+  PresenceWatcher& presenceWatcher();
+  // The tray icon; made with the other windows.
+  TrayIcon* trayIcon() { return tray_.get(); }
 
  private:
   MainWindowServices DesktopServices();
+  void CreateTrayIcon();
+  // A watched colleague is back: the desktop's notice, or the tray's.
+  void TellReturn(const std::string& notice);
   bool keptMemoTold_ = false;  // the start's notice of a kept memo
 
   // Destroyed in reverse order: the main window last.
@@ -65,6 +74,9 @@ class ProgramWindows {
   std::unique_ptr<ReturnTimeDialog> returnTime_;
   std::unique_ptr<LanDialog> lanDialog_;
   std::unique_ptr<PresenceBoard> board_;
+  std::unique_ptr<PresenceWatcher> watcher_;
+  std::unique_ptr<DesktopNotifications> notices_;
+  std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace zolt

@@ -19,6 +19,7 @@ packages=(
   strace
   xxd libglib2.0-bin
   libx11-xcb-dev
+  xfce4-panel tint2 dunst libnotify-bin
 )
 
 missing=()
