@@ -15,7 +15,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 // A service that takes longer than this is as good as none: the fall-back tells instead.
 constexpr int kCallTimeoutMs = 2000;
-constexpr int kShownMs = 10000;
+// How long a notice stays up is the desktop's own setting.
+constexpr int kServerDefaultTimeout = -1;
 
 }  // namespace
 
@@ -39,7 +40,7 @@ void DesktopNotifications::Show(const QString& summary, const QString& actionTex
       QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   call << QStringLiteral("ZOLT") << uint(0) << QStringLiteral("org.zolt.zolt") << summary
        << QString() << QStringList{QStringLiteral("default"), actionText} << QVariantMap()
-       << int(kShownMs);
+       << int(kServerDefaultTimeout);
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), this);
   connect(watcher, &QDBusPendingCallWatcher::finished, this,
           [this, watcher, onAction = std::move(onAction), noService = std::move(noService)] {
