@@ -594,8 +594,9 @@ TEST_F(SettingsFileTest, WatchesAndBoardOrderAreKeptInSectionsOfTheirOwn) {
   WriteWatchedColleagues(dir_.Dir(), {Sjis("鈴木:田中"), true});
   WriteBoardOrder(dir_.Dir(), {2, true});
   TextLines after = IniLines();
-  const TextLines added = {"[Watch]", "Handles=" + Sjis("鈴木:田中"), "Keep=1",
-                           "[Board]", "SortColumn=2",  "SortDescending=1"};
+  const TextLines added = {"[Watch]",      "Handles=" + Sjis("鈴木:田中"),
+                           "Keep=1",       "[Board]",
+                           "SortColumn=2", "SortDescending=1"};
   ASSERT_EQ(after.size(), before.size() + added.size());
   EXPECT_EQ(TextLines(after.begin(), after.begin() + long(before.size())), before);
   EXPECT_EQ(TextLines(after.end() - long(added.size()), after.end()), added);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QContextMenuEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -129,9 +130,10 @@ class SearchableBoardTest : public PresenceBoardTest {
     for (int i = 0; i < 1000; ++i) {
       char handle[8];
       std::snprintf(handle, sizeof handle, "s%04d", i);
-      std::string status = i % 10 == 0   ? Sjis("外出") + "@13:" + std::to_string(10 + i % 50)
+      std::string status = i % 10 == 0  ? Sjis("外出") + "@13:" + std::to_string(10 + i % 50)
                            : i % 3 == 0 ? Sjis("在席")
-                                        : Sjis("会議室") + std::to_string(i % 7);
+                           : i == 1 ? Sjis("東京本社ビル十二階大会議室で会議中")
+                                    : Sjis("会議室") + std::to_string(i % 7);
       lines += handle + (":" + status) + "\r\n";
     }
     dir_.Write("FOLLOWME.DAT", lines);
@@ -264,28 +266,6 @@ TEST_F(PresenceBoardTest, RowsAreColouredByStatusAndOverdueTimesAreRed) {
     EXPECT_TRUE(HasPixel(grid, 2, 4, kRed));
     EXPECT_FALSE(HasPixel(grid, 2, 6, kRed));
     EXPECT_TRUE(HasPixel(grid, 2, 6, black));
-  });
-}
-
-// A destination wider than its cell ends in "…" inside the cell at the board's default width,
-// instead of glyphs clipped at the cell's edge.
-TEST_F(PresenceBoardTest, ALongDestinationIsCutToTheColumnsRealWidth) {
-  dir_.Write("FOLLOWME.DAT", Sjis("taro:東京本社ビル十二階大会議室で会議中@18:00\r\n"));
-  Open([&] {
-    const QImage grid =
-        board_.presenceGrid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int right = board_.presenceGrid->columnViewportPosition(1) +
-                      board_.presenceGrid->columnWidth(1) - 2;  // left of the grid line
-    for (int x = right - 1; x <= right; ++x) {
-      for (int y = 1; y < 19; ++y) {
-        EXPECT_EQ(grid.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
-      }
-    }
-    bool inkNearTheEnd = false;  // the "…" (or the text) reaches the last few pixels
-    for (int x = right - 14; x < right - 1; ++x) {
-      for (int y = 1; y < 19; ++y) inkNearTheEnd |= grid.pixelColor(x, y).lightness() < 128;
-    }
-    EXPECT_TRUE(inkNearTheEnd);
   });
 }
 

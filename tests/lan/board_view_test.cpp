@@ -37,7 +37,7 @@ TEST(BoardView, SearchFindsHandleOrDestinationAtWholeCharacters) {
       // "ア" followed by "B": 83 41 42; the bytes 41 42 ("AB") straddle a character.
       {"x:アB", "AB", false},
       {"x:会議@14:00", "14", false},  // the return time is not searched
-      {":会議", "", false},        // no handle: not a person
+      {":会議", "", false},           // no handle: not a person
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowMatches(SplitBoardLine(Sjis(c.line)), Sjis(c.text)), c.found)
@@ -53,15 +53,14 @@ TEST(BoardView, ShownRowsKeepTheFileOrderUntilSorted) {
             (std::vector<std::size_t>{2, 0, 4, 1, 3}));
   EXPECT_EQ(ShownRows(rows, "", {kHandleColumn, true}, At(12, 0)),
             (std::vector<std::size_t>{4, 0, 2, 1, 3}));
-  EXPECT_EQ(ShownRows(rows, "y", {kHandleColumn, false}, At(12, 0)),
-            (std::vector<std::size_t>{2}));
+  EXPECT_EQ(ShownRows(rows, "y", {kHandleColumn, false}, At(12, 0)), (std::vector<std::size_t>{2}));
 }
 
 TEST(BoardView, ReturnTimeSortsOverdueFirstThenTheNearest) {
   // Now 12:00: 11:00 and 9:00 are overdue (9:00 the longest), 13:00 comes first of the rest,
   // 23:30 later; 1:00 passed 11 hours ago and is overdue too; no time last.
-  const auto rows = Rows({"a:x", "b:x@13:00", "c:x@11:00", "d:x@23:30", "e:x@ 9:00",
-                          "f:x@ 1:00", "g:x@12:00"});
+  const auto rows =
+      Rows({"a:x", "b:x@13:00", "c:x@11:00", "d:x@23:30", "e:x@ 9:00", "f:x@ 1:00", "g:x@12:00"});
   EXPECT_EQ(ShownRows(rows, "", {kReturnColumn, false}, At(12, 0)),
             (std::vector<std::size_t>{5, 4, 2, 6, 1, 3, 0}));
   EXPECT_EQ(ShownRows(rows, "", {kReturnColumn, true}, At(12, 0)),
