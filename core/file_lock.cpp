@@ -1,5 +1,6 @@
 #include "core/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -14,8 +15,11 @@
 #include <ctime>
 #include <mutex>
 #include <random>
+#include <set>
+#include <string_view>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/files.h"
 
 namespace zolt {
@@ -44,10 +48,20 @@ double Seconds(const timespec& t) {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// This PC's clock (the program's one clock): on a share it may differ from the server's.
 double NowSeconds() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return Seconds(now);
+  return double(NowEpoch());
+}
+
+// The server's "now" as the time stamp of a write into a file of our own (the holding's work
+// file), or this PC's clock when there is none to write.
+double ServerNowSeconds(const std::string& stampPath) {
+  int fd = stampPath.empty() ? -1 : open(stampPath.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return NowSeconds();
+  struct stat st;
+  const bool stamped = pwrite(fd, "\n", 1, 0) == 1 && fstat(fd, &st) == 0;
+  close(fd);
+  return stamped ? Seconds(st.st_mtim) : NowSeconds();
 }
 
 // The first word of a small file, "" when it cannot be read.
@@ -111,7 +125,9 @@ Create CreateExclusive(const std::string& path, int& fd) {
       return Create::Cannot;
     }
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 ? Create::Exists : Create::Unclear;
+    if (lstat(path.c_str(), &st) == 0) return Create::Exists;
+    errno = error;  // the create's own cause (ENOSPC on a full share), for the message
+    return Create::Unclear;
   }
 }
 
@@ -138,21 +154,47 @@ std::string WorkFileOf(const std::string& lockPath, const std::string& nonce) {
   return lockPath + "." + nonce;
 }
 
-// Takes the work file from a holder judged stale before its lock goes. A holder that only
-// stalled and comes back later then finds no file to rename over the shared one, whatever it
-// had read: the server runs the unlink and the holder's rename one after the other, and a
-// rename that came first landed while the lock was still the holder's, before anyone else
-// wrote.
-void FenceHolder(const std::string& lockPath) {
-  const std::string nonce = NonceOf(ReadLockRecord(lockPath));
+// Takes the work file from the holding a lock record names. A holder that only stalled and
+// comes back later then finds no file to rename over the shared one, whatever it had read:
+// the server runs the unlink and the holder's rename one after the other, and a rename that
+// came first landed while the lock was still the holder's, before anyone else wrote.
+void FenceHolder(const std::string& lockPath, const std::string& record) {
+  const std::string nonce = NonceOf(record);
   if (!nonce.empty()) unlink(WorkFileOf(lockPath, nonce).c_str());
+}
+
+// The name a breaker takes a stale lock away to: the lock's name, the breaker's nonce.
+std::string TakenLockOf(const std::string& lockPath, const std::string& nonce) {
+  return WorkFileOf(lockPath, nonce) + ".OLD";
+}
+
+// Takes away a lock judged stale. The holder it was judged by is fenced before its name is
+// free. The lock is then renamed to a name of this breaker rather than removed by name: a
+// breaker that stalled since its judgement (longer than the stale age) may find the fresh
+// lock of a later holder there, and what it took tells it so; that holding is fenced as
+// well, so its update fails as one whose lock was broken and is tried again, instead of
+// landing beside the next holder's.
+Break TakeStaleLock(const std::string& lockPath, const std::string& breakerNonce) {
+  const std::string judged = ReadLockRecord(lockPath);
+  FenceHolder(lockPath, judged);
+  const std::string taken = TakenLockOf(lockPath, breakerNonce);
+  if (rename(lockPath.c_str(), taken.c_str()) != 0) {
+    if (errno == ENOENT) return Break::Broken;  // taken by another breaker
+    return CannotEverRemove(errno) ? Break::Unremovable : Break::NotStale;
+  }
+  const std::string took = ReadLockRecord(taken);
+  if (took != judged) FenceHolder(lockPath, took);
+  unlink(taken.c_str());
+  return Break::Broken;
 }
 
 // Removes the lock file when its holder is gone. Judged again while holding a second, short
 // lock (the breaker), so that two waiters never both remove a lock and one of them the fresh
 // lock of the other; the breaker's own time stamp is the file system's "now". The lock's own
-// times count (lstat): a link in its place is judged as any other file of that name.
-Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkServerClock) {
+// times count (lstat): a link in its place is judged as any other file of that name. An old
+// breaker file is judged by the server's clock too (stampPath: a file of ours to stamp).
+Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkServerClock,
+                     const std::string& stampPath, const std::string& breakerNonce) {
   struct stat lockStat;
   if (lstat(lockPath.c_str(), &lockStat) != 0)
     return errno == ENOENT ? Break::Broken : Break::NotStale;
@@ -170,12 +212,16 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
       return Break::NotStale;  // the next create of the lock itself tells what is wrong
     case Create::Exists: {
       struct stat breakerStat;
-      // A breaker is held for microseconds; an old one was left by a process that died.
-      if (stat(breakerPath.c_str(), &breakerStat) == 0 &&
-          std::fabs(NowSeconds() - Seconds(breakerStat.st_mtim)) > staleSeconds &&
-          unlink(breakerPath.c_str()) != 0 && CannotEverRemove(errno)) {
-        return Break::Unremovable;
-      }
+      if (stat(breakerPath.c_str(), &breakerStat) != 0) return Break::NotStale;
+      const double stamp = Seconds(breakerStat.st_mtim);
+      // A breaker is held for microseconds; an old one was left by a process that died. This
+      // PC's clock only says when to ask the server's: a PC whose clock is off would take
+      // every breaker for old.
+      if (!checkServerClock && std::fabs(NowSeconds() - stamp) <= staleSeconds)
+        return Break::NotStale;
+      if (std::fabs(ServerNowSeconds(stampPath) - stamp) <= staleSeconds) return Break::NotStale;
+      // Gone already: another waiter removed it first.
+      if (unlink(breakerPath.c_str()) != 0 && CannotEverRemove(errno)) return Break::Unremovable;
       return Break::NotStale;
     }
   }
@@ -190,12 +236,7 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
       if (errno == ENOENT) result = Break::Broken;
     } else if (std::fabs(Seconds(breakerStat.st_mtim) - Seconds(lockStat.st_mtim)) > staleSeconds ||
                HolderIsGoneHere(lockPath)) {
-      FenceHolder(lockPath);
-      if (unlink(lockPath.c_str()) == 0 || errno == ENOENT) {
-        result = Break::Broken;
-      } else if (CannotEverRemove(errno)) {
-        result = Break::Unremovable;
-      }
+      result = TakeStaleLock(lockPath, breakerNonce);
     }
   }
   unlink(breakerPath.c_str());
@@ -210,6 +251,8 @@ std::string NewNonce() {
     std::lock_guard<std::mutex> lock(mutex);
     nonce = random();
   }
+  // A forked process carries on the same random sequence.
+  nonce ^= static_cast<unsigned long long>(getpid()) << 40;
   char hex[17];
   snprintf(hex, sizeof hex, "%016llx", nonce);
   return hex;
@@ -222,10 +265,83 @@ std::string NewRecord(const std::string& nonce) {
          std::to_string(static_cast<long long>(time(nullptr))) + " " + machine + " " + nonce + "\n";
 }
 
-void WriteRecord(int fd, const std::string& record) {
-  // The holder record only helps stale-lock recovery; a short write leaves the age rule.
-  ssize_t written = write(fd, record.data(), record.size());
-  (void)written;
+// False with errno set when the record could not be written whole (a full share): a lock
+// that names nobody would be taken for a live one by every other PC until it is stale.
+bool WriteRecord(int fd, const std::string& record) {
+  const ssize_t written = write(fd, record.data(), record.size());
+  if (written == ssize_t(record.size())) return true;
+  if (written >= 0) errno = ENOSPC;
+  return false;
+}
+
+// The work files of this process's holdings, removed at exit as well: a program that ends
+// while a worker thread waits for a lock (a logout's SIGTERM) never runs that holding's end.
+std::mutex liveWorkFilesMutex;
+std::set<std::string>& LiveWorkFiles() {
+  static auto* files = new std::set<std::string>;
+  return *files;
+}
+
+void RemoveLiveWorkFiles() {
+  std::lock_guard lock(liveWorkFilesMutex);
+  for (const std::string& file : LiveWorkFiles()) unlink(file.c_str());
+}
+
+void AddLiveWorkFile(const std::string& file) {
+  static std::once_flag atExit;
+  std::call_once(atExit, [] { std::atexit(RemoveLiveWorkFiles); });
+  std::lock_guard lock(liveWorkFilesMutex);
+  LiveWorkFiles().insert(file);
+}
+
+void DropLiveWorkFile(const std::string& file) {
+  std::lock_guard lock(liveWorkFilesMutex);
+  LiveWorkFiles().erase(file);
+}
+
+// A work file or a taken lock ("<lock>.<nonce>", "<lock>.<nonce>.OLD") of a holding or a
+// breaker, by its name.
+bool IsWorkFileName(std::string_view name, std::string_view lockName) {
+  if (!name.starts_with(lockName) || name.size() <= lockName.size() ||
+      name[lockName.size()] != '.') {
+    return false;
+  }
+  std::string_view rest = name.substr(lockName.size() + 1);
+  if (rest.ends_with(".OLD")) rest.remove_suffix(4);
+  return rest.size() == 16 && rest.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// A save takes milliseconds and a lock wait seconds; a work file this old by the server's
+// clock was left by a program that was killed.
+constexpr double kStaleWorkFileSeconds = 60;
+
+// Removes the work files that programs killed while they held or waited for the lock left
+// behind, once per lock and process, while this holding has the lock: by name and by age
+// against the server's clock (the lock just made), so the work file of a live holding or of
+// a PC that waits for the lock now is never touched.
+void SweepOldWorkFiles(const std::string& lockPath, int lockFd) {
+  static std::mutex sweptMutex;
+  static std::set<std::string> swept;
+  {
+    std::lock_guard lock(sweptMutex);
+    if (!swept.insert(lockPath).second) return;
+  }
+  struct stat lockStat;
+  if (fstat(lockFd, &lockStat) != 0) return;
+  const std::size_t slash = lockPath.rfind('/');
+  const std::string dirPath = slash == std::string::npos ? "." : lockPath.substr(0, slash + 1);
+  const std::string lockName = slash == std::string::npos ? lockPath : lockPath.substr(slash + 1);
+  DIR* dir = opendir(dirPath.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    if (!IsWorkFileName(entry->d_name, lockName)) continue;
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (Seconds(lockStat.st_mtim) - Seconds(st.st_mtim) > kStaleWorkFileSeconds)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 int JitteredSleepMs(int base) {
@@ -293,6 +409,7 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
     if (CreateExclusive(work, fd) == Create::Made) {
       close(fd);
       workPath_ = work;
+      AddLiveWorkFile(work);
     }
   }
   const auto start = SteadyClock::now();
@@ -306,14 +423,22 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
     const Create created = CreateExclusive(nativePath_, fd);
     if (created == Create::Made) {
       record_ = NewRecord(nonce);
-      WriteRecord(fd, record_);
+      if (!WriteRecord(fd, record_)) {
+        error_ = errno;
+        close(fd);
+        unlink(nativePath_.c_str());
+        state_ = FileLockState::Unusable;
+        return;
+      }
       fd_ = fd;
       state_ = FileLockState::Held;
+      SweepOldWorkFiles(nativePath_, fd_);
       return;
     }
     // A clear "cannot" is final; an unclear one may be a lock that went meanwhile.
     if (created == Create::Cannot ||
         (created == Create::Unclear && ++unclearFailures >= kUnclearFailuresAllowed)) {
+      error_ = errno;
       state_ = FileLockState::Unusable;
       return;
     }
@@ -329,7 +454,8 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
     auto now = SteadyClock::now();
     bool checkServerClock = now >= nextServerClockCheck;
     if (checkServerClock) nextServerClockCheck = now + kServerClockCheckEvery;
-    const Break broken = BreakStaleLock(nativePath_, options.staleSeconds, checkServerClock);
+    const Break broken =
+        BreakStaleLock(nativePath_, options.staleSeconds, checkServerClock, workPath_, nonce);
     if (broken == Break::Unremovable) {
       state_ = FileLockState::Unusable;
       return;
@@ -348,7 +474,10 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
 
 FileLock::~FileLock() {
   // Gone already when its rename landed, or taken by whoever broke this lock.
-  if (!workPath_.empty()) unlink(workPath_.c_str());
+  if (!workPath_.empty()) {
+    unlink(workPath_.c_str());
+    DropLiveWorkFile(workPath_);
+  }
   if (fd_ < 0) return;
   close(fd_);
   // Removed only while it is still this holding: a holder judged stale may have lost it,

@@ -39,6 +39,9 @@ class FileLock {
 
   FileLockState state() const { return state_; }
   bool held() const { return state_ == FileLockState::Held; }
+  // Why the lock is Unusable when the system said so (ENOSPC: the record could not be
+  // written, and the lock is gone again); 0 otherwise.
+  int error() const { return error_; }
   // The lock file still holds this holding's record: false once another process judged it
   // stale and broke it. Reads the lock file.
   bool StillHeld() const;
@@ -53,6 +56,7 @@ class FileLock {
   std::string nativePath_;
   FileLockState state_ = FileLockState::Busy;
   int fd_ = -1;
+  int error_ = 0;
   std::string record_;  // what this holder wrote into the lock file
   std::string workPath_;
 };

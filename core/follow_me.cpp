@@ -1,5 +1,6 @@
 #include "core/follow_me.h"
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -35,13 +36,13 @@ bool LooksCutOff(const std::string& bytes) {
 
 // A text without a final line end read the same again a little later was saved so (edited by
 // hand), not cut off by the read.
-constexpr std::chrono::milliseconds kSecondReadAfter{150};
+std::atomic<std::chrono::milliseconds::rep> secondReadAfterMs{150};
 
 // The whole file as it stands; false when it cannot be read whole or looks cut off.
 bool ReadCompletePresence(const std::string& file, std::string& bytes) {
   if (!ReadPresenceBytes(file, bytes)) return false;
   if (!LooksCutOff(bytes)) return true;
-  std::this_thread::sleep_for(kSecondReadAfter);
+  std::this_thread::sleep_for(std::chrono::milliseconds(secondReadAfterMs.load()));
   std::string again;
   return ReadPresenceBytes(file, again) && again == bytes;
 }
@@ -64,6 +65,10 @@ bool IsUsableOwnHandle(std::string_view handle) {
 }
 
 }  // namespace
+
+void SetSecondReadWaitForTest(std::chrono::milliseconds wait) {
+  secondReadAfterMs = wait.count();
+}
 
 std::size_t FindHandleLine(const TextLines& lines, std::string_view handle) {
   if (handle.empty()) return kNoPresenceLine;
@@ -142,6 +147,8 @@ std::string PresenceAdviceLine(const PresenceFailure& failure) {
       return Sjis("ＰＣ「") + CutWholeChars(failure.lockHolder, kHostNameShownBytes) +
              Sjis("」がフォローミーファイルを使用中です");
     case PresenceWriteResult::WriteFailed:
+      if (failure.error == ENOSPC || failure.error == EDQUOT)
+        return Sjis("フォローミーＤＩＲの共有に空きがありません");
       return Sjis("フォローミーファイルに書き込めません（読み取り専用か権限がありません）");
     default:
       return {};
@@ -177,6 +184,7 @@ PresenceWriteResult EditPresenceFile(const std::string& path, const PresenceWrit
     return PresenceWriteResult::Busy;
   }
   if (lock.state() == FileLockState::Unusable) {
+    if (options.error) *options.error = lock.error();
     return FileExists(file) ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Missing;
   }
 
@@ -194,6 +202,7 @@ PresenceWriteResult EditPresenceFile(const std::string& path, const PresenceWrit
   // stopped: that change may still land.
   if (options.givenUp && options.givenUp->load()) return PresenceWriteResult::GivenUp;
   if (!ReplaceFile(file, written, 0644, lock.workPath())) {
+    if (options.error) *options.error = errno;
     // Judged stale while this update stalled and broken: nothing of it landed, and it may be
     // tried again like one that found the lock busy.
     return lock.StillHeld() ? PresenceWriteResult::WriteFailed : PresenceWriteResult::Busy;
@@ -254,6 +263,7 @@ void UpdateFollowMe(const std::string& handleName, const std::string& followMeFi
   PresenceFailure failure;
   PresenceWriteOptions options;
   options.lockHolder = &failure.lockHolder;
+  options.error = &failure.error;
   failure.result = TryUpdateFollowMe(handleName, followMeFile, status, options);
   if (failure.result != PresenceWriteResult::Written && showErrors) {
     ShowMessage(FollowMeErrorText(failure), MessageButtons::Ok);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ std::string PresenceFilePath(const std::string& path);
 // The text shown when an update of the own line fails.
 const std::string& FollowMeErrorText();
 
+// Tests and fuzz targets: how long a read that looks cut off waits before it reads again
+// (150 ms; the share's moment to finish a write).
+void SetSecondReadWaitForTest(std::chrono::milliseconds wait);
+
 enum class PresenceWriteResult {
   Written,
   NotSetUp,     // empty handle
@@ -71,6 +76,8 @@ struct PresenceWriteOptions {
   const std::atomic<bool>* givenUp = nullptr;
   // Receives the host name the lock names when the result is Busy ("" when unknown).
   std::string* lockHolder = nullptr;
+  // Receives the system's cause of a WriteFailed where it tells one (ENOSPC), else 0.
+  int* error = nullptr;
 };
 
 // Why an update or a change did not land, for the advice line of its message.
@@ -78,6 +85,7 @@ struct PresenceFailure {
   PresenceWriteResult result = PresenceWriteResult::Missing;
   std::string lockHolder;  // for Busy
   bool silent = false;     // the share did not answer at all
+  int error = 0;           // the system's cause of a WriteFailed (ENOSPC), 0 when none
 };
 // The line that names the cause: the PC holding the lock, a file that may not be written, a
 // share that does not answer; empty where setting the directory again is the advice.

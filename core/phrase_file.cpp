@@ -1,6 +1,9 @@
 #include "core/phrase_file.h"
 
+#include <cerrno>
+
 #include "platform/errors.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -27,6 +30,11 @@ std::string WriteFailedMessage(const std::string& path) {
   return MessageNaming(format, path);
 }
 
+std::string CreateFailedMessage(const std::string& path, int error) {
+  static const std::string format = Sjis("%s を作成できません");
+  return WithFileErrorCause(MessageNaming(format, path), path, error);
+}
+
 }  // namespace
 
 const TextLines& DefaultPhraseLines() {
@@ -43,14 +51,16 @@ std::string PhraseFilePath(const std::string& programDir) {
   return ResolveFileName(programDir, "ZOLT.DAT");
 }
 
-TextLines LoadPhraseLines(const std::string& programDir) {
+TextLines LoadPhraseLines(const std::string& programDir, std::string* createError) {
   const std::string path = PhraseFilePath(programDir);
   std::string bytes;
   const FileRead read = ReadFileUpTo(path, bytes, kMaxTextFileBytes);
   if (read == FileRead::Whole || read == FileRead::Partial) return SplitTextLines(bytes);
   // A start without a phrase file (or in a directory that cannot be written) goes on with the
   // defaults in memory; a file that is there but cannot be read is left as it is.
-  if (read == FileRead::Missing) WriteTextFile(path, DefaultPhraseLines());
+  if (read == FileRead::Missing && !WriteTextFile(path, DefaultPhraseLines()) && createError) {
+    *createError = CreateFailedMessage(path, errno);
+  }
   return DefaultPhraseLines();
 }
 
@@ -83,8 +93,12 @@ void WritePhraseLines(const std::string& programDir, const TextLines& lines) {
   const std::string path = PhraseFilePath(programDir);
   // A file that cannot be read whole was not what the lists were made from: it is kept.
   const FileRead before = ProbeFileUpTo(path, kMaxTextFileBytes);
-  if (before == FileRead::Failed || before == FileRead::Partial || !WriteTextFile(path, lines))
+  if (before == FileRead::Failed || before == FileRead::Partial) {
     throw ZoltError(WriteFailedMessage(path));
+  }
+  if (!WriteTextFile(path, lines)) {
+    throw ZoltError(WithFileErrorCause(WriteFailedMessage(path), path, errno));
+  }
 }
 
 }  // namespace zolt

@@ -23,9 +23,10 @@ const TextLines& DefaultPhraseLines();
 std::string PhraseFilePath(const std::string& programDir);
 
 // The lines of ZOLT.DAT (of its first 64 MB when it is larger). A missing or unreadable
-// file gives the default lines; only a missing one is then created with them (when that
-// write fails, the defaults are returned all the same and nothing is reported).
-TextLines LoadPhraseLines(const std::string& programDir);
+// file gives the default lines; only a missing one is then created with them. When that
+// write fails the defaults are returned all the same, and createError (when given) gets
+// "<path> を作成できません" with the cause on a second line.
+TextLines LoadPhraseLines(const std::string& programDir, std::string* createError = nullptr);
 
 // Entry 0 is skipped whatever it holds; each list ends at the first line equal (byte for
 // byte) to the next marker; a missing marker leaves its list and all later ones empty.
@@ -34,8 +35,8 @@ PhraseLists SplitPhraseLines(const TextLines& lines);
 TextLines JoinPhraseLines(const PhraseLists& lists);
 
 // Replaces ZOLT.DAT whole (CR LF after every line). Throws ZoltError "<path> に書き込めません"
-// when it cannot be written, or when the file there cannot be read whole (no read
-// permission, larger than 64 MB): the old file then stays as it is.
+// when it cannot be written (the cause on a second line), or when the file there cannot be read
+// whole (no read permission, larger than 64 MB): the old file then stays as it is.
 void WritePhraseLines(const std::string& programDir, const TextLines& lines);
 
 }  // namespace zolt

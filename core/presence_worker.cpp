@@ -58,6 +58,7 @@ void PresenceWorker::Update(const std::string& handleName, const std::string& fo
         PresenceFailure failure;
         PresenceWriteOptions options;
         options.lockHolder = &failure.lockHolder;
+        options.error = &failure.error;
         failure.result = TryUpdateFollowMe(handleName, followMeFile, status, options);
         ShareWorker::Outcome outcome;
         outcome.answer = [updated = std::move(updated), failure] {

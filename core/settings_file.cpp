@@ -9,7 +9,9 @@
 #include "core/password.h"
 #include "core/scramble.h"
 #include "platform/clock.h"
+#include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/profile_file.h"
 #include "platform/sjis.h"
 
@@ -281,7 +283,7 @@ void WriteKey(ProfileFile& file, std::size_t index, FileValues& v) {
       file.WriteBool(k.section, k.key, k.boolean(v));
       return;
     case Kind::Text:
-      file.WriteString(k.section, k.key, k.text(v));
+      file.WriteString(k.section, k.key, CutWholeChars(k.text(v), k.maxBytes));
       return;
   }
 }
@@ -333,7 +335,13 @@ void SaveSettings(const std::string& programDir, const Settings& settings,
   v.loaded = LoadedSettings{settings, boxes, top, left};
   WriteKeysOf(Owner::Settings, file, v);
   file.Save();
-  WritePhraseLines(programDir, JoinPhraseLines(phrases));
+  try {
+    WritePhraseLines(programDir, JoinPhraseLines(phrases));
+  } catch (const ZoltError& error) {
+    // The settings file is already replaced: the user is told that only the lists are lost.
+    static const std::string saved = Sjis("設定は %s に保存しました。");
+    throw ZoltError(error.what() + std::string("\n") + MessageNaming(saved, file.Path()));
+  }
   DeleteOldMemos(programDir, settings.MemDeleteMode);
 }
 

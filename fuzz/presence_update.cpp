@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,6 +57,10 @@ bool HandleIsUsable(std::string_view handle) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The file never changes under the update here: the share's moment before a second read
+  // would only slow the run down.
+  static const bool noWait = (zolt::SetSecondReadWaitForTest(std::chrono::milliseconds(0)), true);
+  (void)noWait;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   if (input.empty()) return 0;
   const std::size_t handleLength = static_cast<unsigned char>(input[0]) % 12;

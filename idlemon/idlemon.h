@@ -23,6 +23,8 @@ IDLEMON_EXPORT void SETSTTDELAY(int16_t delay);
 IDLEMON_EXPORT int16_t DECSVCTR(void);
 
 // Starts watching all keyboard and mouse input; a second call replaces the first watch.
+// The count starts with the watch: IdleCount := IdleDelay, as if an input came now, so that
+// a user who never touches keyboard or mouse after the install is idle from that moment.
 // On an X session: the display named by $DISPLAY through XInput 2. On a Wayland session
 // ($WAYLAND_DISPLAY set or $XDG_SESSION_TYPE "wayland"): the compositor's idle
 // notification (ext-idle-notify-v1, else org_kde_kwin_idle), else GNOME's idle monitor on

@@ -76,6 +76,7 @@ void INSTALLJRPROC(uint16_t /*module*/) {
   try {
     std::lock_guard lock(hook.mutex);
     hook.StopAll();
+    idlemon::ReloadIdleCount();
     hook.StartOne();
   } catch (...) {
   }

@@ -1,7 +1,5 @@
 #include "lan/LanDialog.h"
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +40,10 @@ constexpr int kDirectoryAnswerMs = 1500;
 
 std::string NotAnsweringText(const std::string& path) {
   return MessageNaming(Sjis("%s が応答しません"), path);
+}
+
+std::string NoDirectoryText(const std::string& dir) {
+  return MessageNaming(Sjis("ディレクトリ %s は存在しません"), dir);
 }
 
 const std::string& NoFileQuestion() {
@@ -144,7 +146,7 @@ LanDialog::LanDialog(LanDialogServices services, QWidget* parent)
   // On both pages, above the notebook.
   for (QPushButton* button : {okButton, cancelButton, helpButton}) button->raise();
 
-  connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+  connect(okButton, &QPushButton::clicked, this, [this] { RunGuarded(&LanDialog::onOkClicked); });
   connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(helpButton, &QPushButton::clicked, this,
           [this] { RunGuarded(&LanDialog::onHelpClicked); });
@@ -225,8 +227,25 @@ void LanDialog::run() {
   Settings& settings = services_.settings();
   settings.Operate = lanOperationCheck->isChecked();
   settings.FollowMeFile = FollowMeFileIn(EditText(followMeDirField));
-  settings.HandleName = CutBytes(EditText(handleField), kMaxHandleBytes);
+  settings.HandleName = CutWholeChars(EditText(handleField), kMaxHandleBytes);
   if (services_.enableAgdButton) services_.enableAgdButton(settings.Operate);
+  // At once, as the settings dialog's OK does: what the user confirmed survives a power cut.
+  if (services_.saveSettings) services_.saveSettings();
+}
+
+void LanDialog::onOkClicked() {
+  // The file is used only with LAN operation on; switching it off needs no directory (a
+  // share gone is a reason to do so). A share that does not answer is the user's to judge.
+  if (lanOperationCheck->isChecked()) {
+    const std::optional<DirectoryLook> look = LookAtTypedDirectory();
+    if (look && !look->exists) {
+      Beep();
+      ShowMessage(NoDirectoryText(EditText(followMeDirField)));
+      followMeDirField->setFocus();
+      return;
+    }
+  }
+  accept();
 }
 
 void LanDialog::SetAgdLines(const TextLines& lines) {
@@ -289,24 +308,28 @@ void LanDialog::FillHandleList() {
   targetHandleBox->repaint();
 }
 
+std::optional<DirectoryLook> LanDialog::LookAtTypedDirectory() {
+  const std::string typed = EditText(followMeDirField);
+  const std::string home = SjisPath(QDir::homePath().toStdString());
+  // Off the GUI thread: a share that does not answer would hang the dialog.
+  return AwaitOnShare<DirectoryLook>(
+      [typed, home] { return LookAtDirectory(PresenceDirectoryOf(typed), home); },
+      kDirectoryAnswerMs);
+}
+
 void LanDialog::onFollowMeDirClicked() {
-  std::string startDir = EditText(followMeDirField);
-  if (!startDir.empty()) {
-    // The chooser would hang on a directory that does not answer: it is looked at first,
-    // off the GUI thread, and a silent one is not opened.
-    const std::string native = NativePath(startDir);
-    const std::optional<bool> answered = AwaitOnShare<bool>(
-        [native] {
-          // Any answer will do, "no such directory" as well: the chooser copes with that.
-          struct stat st;
-          stat(native.c_str(), &st);
-          return true;
-        },
-        kDirectoryAnswerMs);
-    if (!answered) {
-      ShowMessage(NotAnsweringText(startDir) + Sjis("\r別のディレクトリを選んでください"));
-      startDir = SjisPath(QDir::homePath().toStdString());
+  const std::string typed = EditText(followMeDirField);
+  const std::optional<DirectoryLook> look = LookAtTypedDirectory();
+  std::string startDir;
+  if (!look) {
+    ShowMessage(NotAnsweringText(typed) + Sjis("\r別のディレクトリを選んでください"));
+    startDir = SjisPath(QDir::homePath().toStdString());
+  } else {
+    if (!look->exists) {
+      ShowMessage(NoDirectoryText(typed) +
+                  MessageNaming(Sjis("\r%s から選んでください"), look->nearest));
     }
+    startDir = look->nearest;
   }
   const std::optional<std::string> chosen = services_.choosePresenceFile
                                                 ? services_.choosePresenceFile(startDir)

@@ -9,6 +9,7 @@
 
 #include "core/share_worker.h"
 #include "lan/lan_services.h"
+#include "lan/presence_list.h"
 #include "lan/remote_change.h"
 #include "platform/text_lines.h"
 
@@ -37,6 +38,8 @@ class LanDialog : public QDialog {
   void FillLanDialog();
   // ﾌｫﾛｰﾐｰDIR: chooses the presence file, loads it, or offers to create it.
   void onFollowMeDirClicked();
+  // OK: refused, with a word, while the directory typed for the presence file does not exist.
+  void onOkClicked();
   void FillHandleList();
   // 行先変更: changes the destination of the handle in targetHandleBox (ChangeRemoteDestination).
   void onChangeDestinationClicked();
@@ -83,6 +86,9 @@ class LanDialog : public QDialog {
   template <typename T>
   std::optional<T> AwaitOnShare(std::function<T()> work, int waitMs);
   bool AskYesNo(const std::string& text, const std::string& caption);
+  // The directory typed for the presence file, looked at on the share's worker; nothing
+  // when the share does not answer in time.
+  std::optional<DirectoryLook> LookAtTypedDirectory();
 
   std::unique_ptr<Ui::LanDialog> ui_;
   LanDialogServices services_;

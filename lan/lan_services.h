@@ -22,6 +22,8 @@ struct LanDialogServices {
   std::function<std::vector<std::string>()> destinations;
   // After OK: the main window's AGD button follows LAN operation.
   std::function<void(bool enabled)> enableAgdButton;
+  // After OK: the settings file's one save (ZOLT.INI, ZOLT.DAT); a refused save throws.
+  std::function<void()> saveSettings;
   // The return-time dialog: opens at the current time, writes hour and minute, true for OK.
   std::function<bool(int16_t& hour, int16_t& minute)> askReturnTime;
   // The default beep.

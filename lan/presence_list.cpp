@@ -20,6 +20,29 @@ std::string FollowMeFileIn(std::string_view dir) {
   return CutBytes(file, kMaxLineBytes);
 }
 
+std::string PresenceDirectoryOf(std::string_view fieldText) {
+  return DirectoryPart(PresenceFilePath(FollowMeFileIn(fieldText)));
+}
+
+DirectoryLook LookAtDirectory(const std::string& dir, const std::string& home) {
+  DirectoryLook look;
+  look.exists = DirectoryExists(dir);
+  if (look.exists) {
+    look.nearest = dir;
+    return look;
+  }
+  std::string parent = dir;
+  while (!parent.empty() && parent != "/") {
+    parent = DirectoryPart(std::string_view(parent).substr(0, parent.size() - 1));
+    if (parent != "/" && DirectoryExists(parent)) {
+      look.nearest = parent;
+      return look;
+    }
+  }
+  look.nearest = home.empty() || home.back() == '/' ? home : home + '/';
+  return look;
+}
+
 TextLines HandlesOf(const TextLines& lines) {
   TextLines handles;
   for (const std::string& line : lines) {

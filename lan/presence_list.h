@@ -26,6 +26,21 @@ std::string DirectoryPart(std::string_view path);
 // "FOLLOWME.DAT"; cut to 255 bytes.
 std::string FollowMeFileIn(std::string_view dir);
 
+// The directory a text of the LAN dialog's directory field names, as the presence file in it
+// is found: a relative one lies in the program directory, an empty one is the program
+// directory itself. Ends in "/".
+std::string PresenceDirectoryOf(std::string_view fieldText);
+
+// What the LAN dialog learns of a directory before it uses it.
+struct DirectoryLook {
+  bool exists = false;
+  // Where a chooser opens when it does not: its nearest existing parent, or home when that
+  // would be the root. Ends in "/".
+  std::string nearest;
+};
+// Looks at the file system (blocks as long as the share does).
+DirectoryLook LookAtDirectory(const std::string& dir, const std::string& home);
+
 // The text before the first ":" of every line that has one, in order.
 TextLines HandlesOf(const TextLines& lines);
 

@@ -53,6 +53,26 @@ RemoteChangeResult TimedOut() {
   return result;
 }
 
+// Runs work (handed the flag to stop before its write) within waitMs. Once this call has
+// given up, the change must not land later behind the user's back: the job looks at the
+// flag under the lock, just before it writes.
+RemoteChangeResult AwaitOrGiveUp(
+    const RemoteChangeAwait& await,
+    std::function<RemoteChangeResult(const std::atomic<bool>* givenUp)> work, int waitMs) {
+  auto givenUp = std::make_shared<std::atomic<bool>>(false);
+  std::optional<RemoteChangeResult> done = Await(
+      await, [work = std::move(work), givenUp] { return work(givenUp.get()); }, waitMs);
+  *givenUp = true;
+  return done ? *done : TimedOut();
+}
+
+RemoteChangeResult Outcome(RemoteChangeResult result) {
+  result.outcome = result.failure.result == PresenceWriteResult::Written
+                       ? RemoteChangeOutcome::Written
+                       : RemoteChangeOutcome::Failed;
+  return result;
+}
+
 }  // namespace
 
 bool IsBlankHandle(std::string_view handle) {
@@ -78,43 +98,34 @@ RemoteChangeResult ChangeRemoteLineNow(const std::string& path, const std::strin
   options.givenUp = givenUp;
   RemoteChangeResult result;
   options.lockHolder = &result.failure.lockHolder;
+  options.error = &result.failure.error;
   result.failure.result =
       WritePresenceLine(path, handle, line, options, &result.lines, &result.lineIndex);
-  result.outcome = result.failure.result == PresenceWriteResult::Written
-                       ? RemoteChangeOutcome::Written
-                       : RemoteChangeOutcome::Failed;
-  return result;
+  return Outcome(std::move(result));
 }
 
 RemoteChangeResult ChangeRemoteLine(const std::string& path, const std::string& handle,
                                     const std::string& line, int waitMs, int lockWaitMs,
                                     const RemoteChangeAwait& await) {
-  // Once this call has given up, the change must not land later behind the user's back: the
-  // job looks at the flag under the lock, just before it writes.
-  auto givenUp = std::make_shared<std::atomic<bool>>(false);
-  std::optional<RemoteChangeResult> done = Await(
+  return AwaitOrGiveUp(
       await,
-      [path, handle, line, lockWaitMs, givenUp] {
-        return ChangeRemoteLineNow(path, handle, line, lockWaitMs, givenUp.get());
+      [path, handle, line, lockWaitMs](const std::atomic<bool>* givenUp) {
+        return ChangeRemoteLineNow(path, handle, line, lockWaitMs, givenUp);
       },
       waitMs);
-  *givenUp = true;
-  if (done) return *done;
-  return TimedOut();
 }
 
 RemoteChangeResult DeleteRemoteLineNow(const std::string& path, const std::string& handle,
-                                       int lockWaitMs) {
+                                       int lockWaitMs, const std::atomic<bool>* givenUp) {
   PresenceWriteOptions options;
   options.refuseEmptyFile = false;
   options.lockWaitMs = lockWaitMs;
+  options.givenUp = givenUp;
   RemoteChangeResult result;
   options.lockHolder = &result.failure.lockHolder;
+  options.error = &result.failure.error;
   result.failure.result = RemovePresenceLine(path, handle, options, &result.lines);
-  result.outcome = result.failure.result == PresenceWriteResult::Written
-                       ? RemoteChangeOutcome::Written
-                       : RemoteChangeOutcome::Failed;
-  return result;
+  return Outcome(std::move(result));
 }
 
 RemoteChangeResult ChangeRemoteDestination(const RemoteChangeRequest& request,
@@ -151,14 +162,16 @@ RemoteChangeResult DeleteRemoteLine(const std::string& path, const std::string& 
   }
   if (!steps.askYesNo ||
       !steps.askYesNo(
-          MessageNaming(Sjis("%s の行をフォローミーファイルから削除しますか？"), handle),
+          MessageNaming(Sjis("「%s」の行をフォローミーファイルから削除しますか？"), handle),
           Sjis("行の削除"))) {
     return NotMade();
   }
-  const std::optional<RemoteChangeResult> done = Await(
+  const RemoteChangeResult result = AwaitOrGiveUp(
       steps.await,
-      [path, handle, lockWaitMs] { return DeleteRemoteLineNow(path, handle, lockWaitMs); }, waitMs);
-  const RemoteChangeResult result = done ? *done : TimedOut();
+      [path, handle, lockWaitMs](const std::atomic<bool>* givenUp) {
+        return DeleteRemoteLineNow(path, handle, lockWaitMs, givenUp);
+      },
+      waitMs);
   TellFailure(steps, result, Sjis("行は削除できませんでした"));
   return result;
 }

@@ -65,9 +65,11 @@ RemoteChangeResult ChangeRemoteLineNow(const std::string& path, const std::strin
                                        const std::string& line, int lockWaitMs,
                                        const std::atomic<bool>* givenUp = nullptr);
 // Removes the first line of handle, under the lock (a mistyped handle's line, a person who
-// left); Written also when there was none. Blocks as long as the share does.
+// left); Written also when there was none. Blocks as long as the share does; stops before
+// the write once givenUp is set, so a delete given up on does not land later.
 RemoteChangeResult DeleteRemoteLineNow(const std::string& path, const std::string& handle,
-                                       int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);
+                                       int lockWaitMs = PresenceWriteOptions{}.lockWaitMs,
+                                       const std::atomic<bool>* givenUp = nullptr);
 
 // What the change and the delete ask of the window that runs them; the LAN dialog hands in
 // its own, tests hand in fakes.
@@ -99,8 +101,8 @@ RemoteChangeResult ChangeRemoteDestination(const RemoteChangeRequest& request,
                                            int waitMs = kShareWaitMs,
                                            int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);
 // The delete as the button 行削除 makes it: an empty handle is refused with a beep and a
-// message; after Yes to the question naming the handle, DeleteRemoteLineNow within waitMs,
-// and a failure is told with a beep and its cause.
+// message; after Yes to the question naming the handle, DeleteRemoteLineNow within waitMs
+// (given up on after it, not landing later), and a failure is told with a beep and its cause.
 RemoteChangeResult DeleteRemoteLine(const std::string& path, const std::string& handle,
                                     const RemoteChangeSteps& steps, int waitMs = kShareWaitMs,
                                     int lockWaitMs = PresenceWriteOptions{}.lockWaitMs);

@@ -272,7 +272,12 @@ void MainWindow::startUp() {
   ProgramDir = zolt::ProgramDir();
   SeedRandomFromClock();
 
-  PhraseLines = LoadPhraseLines(ProgramDir);
+  std::string phraseFileError;
+  PhraseLines = LoadPhraseLines(ProgramDir, &phraseFileError);
+  // A first start on a full disk or a read-only home says at once that ZOLT.DAT is not made.
+  if (!phraseFileError.empty()) {
+    QTimer::singleShot(0, this, [phraseFileError] { ShowMessage(phraseFileError); });
+  }
   const PhraseLists lists = SplitPhraseLines(PhraseLines);
   FillBox(headerBox, lists.Header);
   FillBox(destinationBox, lists.Orbek);
@@ -566,8 +571,10 @@ void MainWindow::SwitchIdleHook(int16_t oldSaverMode, int16_t newSaverMode) {
   const bool on = IdleCountdownOn(newSaverMode);
   if (!wasOn && on) {
     SuspendWindowsSaver();
-    services_.installIdleHook();
+    // The install starts the count from the delay: the idle start comes StartDelay after
+    // this moment even when no input follows.
     services_.idlemon.setStartDelay(EffectiveStartDelay(settings.StartDelay));
+    services_.installIdleHook();
   } else if (wasOn && !on) {
     services_.removeIdleHook();
     RestoreWindowsSaver();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 
 #include "bar/BarWindow.h"
 #include "bar/PatternChooser.h"
@@ -103,14 +104,28 @@ SettingsDialogServices SettingsServicesOf(MainWindow& window,
   return services;
 }
 
+namespace {
+ProgramWindows* windowsAtExit = nullptr;
+}  // namespace
+
 ProgramWindows::ProgramWindows() : mainWindow_(std::make_unique<MainWindow>(DesktopServices())) {}
 
 ProgramWindows::~ProgramWindows() {
-  // A memo a failed write left is never dropped with the program.
+  KeepMemoAtEnd(false);
+  if (windowsAtExit == this) windowsAtExit = nullptr;
+}
+
+void ProgramWindows::KeepMemoAtEnd(bool atExit) {
+  // A visitor's memo is never dropped with the program.
+  if (!password_) return;
   std::string errorText;
-  if (password_ && !password_->KeepUnwrittenMemo(errorText)) {
-    ReportOnStandardError(errorText);
-  }
+  const bool kept = atExit ? password_->KeepUnwrittenMemoAtExit(ProgramDir(), errorText)
+                           : password_->KeepUnwrittenMemo(ProgramDir(), errorText);
+  if (!kept) ReportOnStandardError(errorText);
+}
+
+void ProgramWindows::KeepMemoAtExit() {
+  if (windowsAtExit) windowsAtExit->KeepMemoAtEnd(true);
 }
 
 void ProgramWindows::CreateOtherWindows() {
@@ -140,7 +155,12 @@ BarWindow& ProgramWindows::bar() {
 }
 
 PasswordPrompt& ProgramWindows::passwordPrompt() {
-  if (!password_) password_ = std::make_unique<PasswordPrompt>();
+  if (!password_) {
+    password_ = std::make_unique<PasswordPrompt>();
+    // Qt ends the process with exit() when the X server goes away: the memo is kept then too.
+    static const bool registered = std::atexit(KeepMemoAtExit) == 0;
+    if (registered) windowsAtExit = this;
+  }
   return *password_;
 }
 
@@ -179,6 +199,7 @@ LanDialog& ProgramWindows::lanDialog() {
     services.enableAgdButton = [this](bool enabled) {
       mainWindow().agdButton->setEnabled(enabled);
     };
+    services.saveSettings = [this] { mainWindow().SaveSettings(); };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       return returnTimeDialog().AskReturnTime(hour, minute) == QDialog::Accepted;
     };

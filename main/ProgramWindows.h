@@ -61,6 +61,10 @@ class ProgramWindows {
   void CreateTrayIcon();
   // A watched colleague is back: the desktop's notice, or the tray's.
   void TellReturn(const std::string& notice);
+  // The memo a visitor left unwritten goes to the kept memo file: at the owner's end, and
+  // at exit() when the program ends without it (Qt's end when the X server goes away).
+  void KeepMemoAtEnd(bool atExit);
+  static void KeepMemoAtExit();
   bool keptMemoTold_ = false;  // the start's notice of a kept memo
 
   // Destroyed in reverse order: the main window last.

@@ -96,6 +96,12 @@ PasswordPrompt::PasswordPrompt(QWidget* parent)
   QResizeEvent viewportResize(memoText->viewport()->size(), QSize());
   QCoreApplication::sendEvent(memoText->viewport(), &viewportResize);
 
+  connect(memoText->document(), &QTextDocument::contentsChange, this,
+          [this](int, int removed, int added) {
+            if (!appendingOwnLine_ && (removed > 0 || added > 0)) memoTyped_ = true;
+          });
+  connect(memoText->document(), &QTextDocument::contentsChanged, this,
+          &PasswordPrompt::NoteLinesToKeep);
   connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton, &QPushButton::clicked, this, &PasswordPrompt::onCancelClicked);
   connect(memoButton, &QPushButton::clicked, this, &PasswordPrompt::onMemoClicked);
@@ -113,8 +119,27 @@ void PasswordPrompt::AppendMemoLine(const std::string& sjisLine) {
   QTextCursor end(memoText->document());
   end.movePosition(QTextCursor::End);
   const QString line = QStringFromSjis(sjisLine) + u'\n';
+  appendingOwnLine_ = true;
   end.insertText(end.atBlockStart() ? line : u'\n' + line);
+  appendingOwnLine_ = false;
   memoText->setTextCursor(end);
+}
+
+void PasswordPrompt::ClearMemo() {
+  appendingOwnLine_ = true;
+  memoText->clear();
+  appendingOwnLine_ = false;
+  unwrittenMemoDir_.reset();
+  memoTyped_ = false;
+  linesToKeep_.clear();
+}
+
+void PasswordPrompt::NoteLinesToKeep() {
+  if (unwrittenMemoDir_ || memoTyped_) {
+    linesToKeep_ = MemoLines();
+  } else {
+    linesToKeep_.clear();
+  }
 }
 
 void PasswordPrompt::AddStartLine() {
@@ -143,19 +168,24 @@ bool PasswordPrompt::CompleteWithRightPassword(const std::string& memoDir) {
   std::string errorText;
   if (!AppendMemoBlock(MemoFilePath(memoDir, Now()), MemoLines(), errorText)) {
     unwrittenMemoDir_ = memoDir;
+    NoteLinesToKeep();
     ShowMessage(errorText);
     return false;
   }
-  unwrittenMemoDir_.reset();
-  memoText->clear();
+  ClearMemo();
   return true;
 }
 
-bool PasswordPrompt::KeepUnwrittenMemo(std::string& errorText) {
-  if (!unwrittenMemoDir_) return true;
-  if (!KeepMemo(*unwrittenMemoDir_, MemoLines(), errorText)) return false;
-  unwrittenMemoDir_.reset();
-  memoText->clear();
+bool PasswordPrompt::KeepUnwrittenMemo(const std::string& memoDir, std::string& errorText) {
+  if (!KeepUnwrittenMemoAtExit(memoDir, errorText)) return false;
+  ClearMemo();
+  return true;
+}
+
+bool PasswordPrompt::KeepUnwrittenMemoAtExit(const std::string& memoDir, std::string& errorText) {
+  if (linesToKeep_.empty()) return true;
+  if (!KeepMemo(unwrittenMemoDir_.value_or(memoDir), linesToKeep_, errorText)) return false;
+  linesToKeep_.clear();  // kept once
   return true;
 }
 

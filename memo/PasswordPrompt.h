@@ -33,10 +33,14 @@ class PasswordPrompt : public QDialog {
   // error box, every line stays in the memo (the next right password writes it) and the
   // result is false.
   bool CompleteWithRightPassword(const std::string& memoDir);
-  // At program end: the lines a failed write left in the memo go to the kept memo file beside
-  // the memo files (KeepMemo). True when there were none or they are kept; false with
-  // errorText when even that file cannot be written.
-  bool KeepUnwrittenMemo(std::string& errorText);
+  // At program end: a memo that a failed write left, or one a visitor typed that no right
+  // password has written yet, goes to the kept memo file (KeepMemo) beside the memo files,
+  // in memoDir unless a failed write named its own. True when there was none or it is kept;
+  // false with errorText when even that file cannot be written.
+  bool KeepUnwrittenMemo(const std::string& memoDir, std::string& errorText);
+  // The same at exit(), when no widget may be used any more: the memo's lines as they stood
+  // at its last change are kept, and the memo is left as it is.
+  bool KeepUnwrittenMemoAtExit(const std::string& memoDir, std::string& errorText);
   // The memo's lines as displayed (a wrapped line gives several), Shift-JIS; the empty line
   // after a final line break is not one.
   std::vector<std::string> MemoLines() const;
@@ -61,7 +65,12 @@ class PasswordPrompt : public QDialog {
 
  private:
   void AppendMemoLine(const std::string& sjisLine);
+  void ClearMemo();
   std::optional<std::string> unwrittenMemoDir_;  // where the memo failed to be written
+  bool memoTyped_ = false;  // a visitor's text in the memo since it was last written
+  bool appendingOwnLine_ = false;
+  std::vector<std::string> linesToKeep_;  // the memo at its last change, when it is to be kept
+  void NoteLinesToKeep();
 };
 
 }  // namespace zolt

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 
@@ -73,7 +74,7 @@ bool AppendMemoBlock(const std::string& path, const TextLines& lines, std::strin
   }
   static const std::string head = Sjis("メモファイル ");
   static const std::string tail = Sjis(" に書き込めません");
-  errorText = head + path + tail + " (I/O error " + std::to_string(error) + ")";
+  errorText = WithFileErrorCause(head + path + tail, path, error);
   return false;
 }
 

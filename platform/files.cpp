@@ -418,7 +418,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   struct stat st;
   bool existed = stat(target.c_str(), &st) == 0;
   if (existed) {
-    if (!S_ISREG(st.st_mode)) return false;
+    if (!S_ISREG(st.st_mode)) {
+      errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;  // a FIFO or device is not replaced
+      return false;
+    }
     // The rename needs only the directory: the file's own permission is asked here. A file
     // without any write bit is read-only for root as well.
     if (access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
@@ -445,7 +448,9 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
+    const int error = errno;  // the cause, not the clean-up's result, is told
     unlink(temp.c_str());
+    errno = error;
     return false;
   }
   int dirFd = open(ParentOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

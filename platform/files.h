@@ -72,7 +72,7 @@ FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes);
 // permissions, a new one gets newFileMode. A file the user may not write (no write
 // permission, or read-only for everyone, as for root) is refused although the directory
 // would allow the rename. Temporary files of earlier saves that were killed midway are
-// removed. False on any failure, the old file whole. With workFile (a file-system name of an
+// removed. False on any failure, the old file whole, errno telling the cause. With workFile (a file-system name of an
 // existing file in the same directory) that file is written and renamed instead of a new
 // temporary one.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644,

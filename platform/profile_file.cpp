@@ -1,9 +1,11 @@
 #include "platform/profile_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 
 #include "platform/errors.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/sjis.h"
@@ -188,7 +190,7 @@ std::string ProfileFile::ReadString(const std::string& section, const std::strin
   if (!place) return defaultValue;
   auto index = FindKey(lines_, *place, key);
   if (!index) return defaultValue;
-  return CutBytes(WithoutEnclosingQuotes(ParseKeyLine(lines_[*index])->value), kMaxLineBytes);
+  return CutWholeChars(WithoutEnclosingQuotes(ParseKeyLine(lines_[*index])->value), kMaxLineBytes);
 }
 
 int32_t ProfileFile::ReadInteger(const std::string& section, const std::string& key,
@@ -232,9 +234,11 @@ void ProfileFile::WriteBool(const std::string& section, const std::string& key, 
 }
 
 void ProfileFile::Save() const {
-  if (!readWhole_ || !ReplaceFile(path_, ToBytes(), 0600)) {
-    static const std::string format = Sjis("%s に書き込めません");
-    throw ZoltError(MessageNaming(format, path_));
+  static const std::string format = Sjis("%s に書き込めません");
+  // A file that could not be read whole is not replaced by what was read of it.
+  if (!readWhole_) throw ZoltError(MessageNaming(format, path_));
+  if (!ReplaceFile(path_, ToBytes(), 0600)) {
+    throw ZoltError(WithFileErrorCause(MessageNaming(format, path_), path_, errno));
   }
 }
 

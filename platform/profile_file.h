@@ -19,7 +19,8 @@ class ProfileFile {
 
   const std::string& Path() const { return path_; }
 
-  // The trimmed value without one pair of enclosing quotes (" or '), cut to 255 bytes, or
+  // The trimmed value without one pair of enclosing quotes (" or '), cut to at most 255
+  // bytes of whole characters, or
   // defaultValue when the key is missing.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;

@@ -8,6 +8,7 @@ packages=(
   libx11-dev libxi-dev libxfixes-dev libxss-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
+  marco
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   xdg-utils clang-format qt6-translations-l10n
   libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libdbus-1-dev
@@ -20,6 +21,7 @@ packages=(
   xxd libglib2.0-bin
   libx11-xcb-dev
   xfce4-panel tint2 dunst libnotify-bin
+  samba smbclient gvfs gvfs-backends gvfs-fuse
 )
 
 missing=()

@@ -22,6 +22,7 @@
 # Usage: scripts/test-desktops.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
+source scripts/lib/test-user.sh && source scripts/lib/xvfb.sh || exit 1
 source_dir=$(pwd)
 self=$(realpath "$0")
 
@@ -57,11 +58,9 @@ bus_has() {
 
 # A session bus of its own in the runtime directory.
 start_session_bus() {
-  local address pid
-  read -r address pid < <(dbus-daemon --session --address="unix:path=$runtime/bus" --fork \
-    --print-address=1 --print-pid=1 | tr '\n' ' ')
-  pids+=("$pid")
-  export DBUS_SESSION_BUS_ADDRESS=$address
+  session_bus "unix:path=$runtime/bus"
+  pids+=("$bus_pid")
+  export DBUS_SESSION_BUS_ADDRESS=$bus_address
 }
 
 # The X display that the compositor's XWayland opened in this namespace's /tmp/.X11-unix.
@@ -198,6 +197,24 @@ program_cases() {
   [ "$status" = 0 ] || fail "$desktop: the program ended with status $status"
   hold=$(saver_state)
   [ -z "$hold" ] || [ "$hold" = free ] || fail "$desktop: a saver hold is left after the program ($hold)"
+
+  # Started and left alone (no key at all): the idle start comes StartDelay after the start.
+  printf '[Saver]\r\nMode=1\r\nStartDelay=8\r\n' >"$home/ZOLT.INI"
+  local started idle_ms
+  started=$(now_ms)
+  ZOLT_HOME=$home "$build/zolt" >>"$runtime/zolt.log" 2>&1 &
+  zolt_pid=$!
+  pids+=("$zolt_pid")
+  if until_true 20 bar_anywhere; then
+    idle_ms=$(($(now_ms) - started))
+    echo "$desktop: idle start $idle_ms ms after the program start without any input (delay 8 s)"
+    [ "$idle_ms" -ge 7000 ] && [ "$idle_ms" -le 13000 ] ||
+      fail "$desktop: idle start after $idle_ms ms without any input"
+  else
+    fail "$desktop: no idle start within 20 s of the program start without any input"
+  fi
+  kill -TERM "$zolt_pid"
+  wait "$zolt_pid"
 }
 
 # start_tool NAME command...: runs a line tool in the background on two pipes, NAME_in (its
@@ -329,15 +346,15 @@ case_kde() {
 
 case_panel() {
   start_session_bus
-  local display_fd
-  exec {display_fd}< <(exec Xvfb -displayfd 1 -screen 0 1280x720x24 -noreset -nolisten tcp 2>"$runtime/xvfb.log")
-  pids+=($!)
-  local number
-  read -r -t 10 number <&"$display_fd" || { echo "skipped: panel: Xvfb did not start"; return; }
-  export DISPLAY=:$number
-  mutter --x11 --replace >"$runtime/mutter.log" 2>&1 &
-  pids+=($!)
-  until_true 20 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+  local started
+  start_xvfb 1280x720 "$runtime/xvfb.log"
+  started=$?
+  pids+=("$xvfb_pid")
+  [ "$started" = 0 ] || { echo "skipped: panel: Xvfb did not start"; return; }
+  start_window_manager 20 "$runtime/mutter.log" mutter --x11 --replace
+  started=$?
+  pids+=("$wm_pid")
+  [ "$started" = 0 ] ||
     { echo "skipped: panel: mutter did not start as the X11 window manager:"; tail -5 "$runtime/mutter.log"; return; }
   start_tool panel "$build/dock_panel" 32
   local line
@@ -395,7 +412,6 @@ run_case() {
   desktop=$1
   build=$2
   runtime=$3
-  export HOME=$runtime/home XDG_RUNTIME_DIR=$runtime
   mkdir -p "$HOME"
   trap cleanup EXIT
   trap 'exit 130' INT TERM HUP
@@ -419,15 +435,9 @@ done
 
 # mutter refuses root; each desktop gets the tests' own user and, where we may, a mount
 # namespace with its own X socket directory.
-as_user=()
+test_user zolt-wayland
 namespace=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=zolt-wayland
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
-      { echo "FAILED: cannot create the user $user"; exit 1; }
-  fi
-  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
+if [ ${#as_user[@]} -gt 0 ]; then
   mkdir -p -m 1777 /tmp/.X11-unix /tmp/.ICE-unix
   if unshare --mount true 2>/dev/null; then
     namespace=(unshare --mount --propagation private sh -c
@@ -439,15 +449,14 @@ fi
 # it runs a copy of what the cases use.
 base=""
 if [ ${#as_user[@]} -gt 0 ]; then
-  base=$(mktemp -d /tmp/zolt-desktops.XXXXXX)
-  chmod 755 "$base"
-  mkdir -p "$base/scripts" "$base/tests/support" "$base/build"
-  cp "$self" "$base/scripts/"
-  cp "$source_dir/tests/support/desktop_session_input.py" "$base/tests/support/"
-  cp -a "$build"/{zolt,BarShow,kwin_fake_key,dock_panel} "$build"/libidlemon.so* "$base/build/"
-  [ -e "$build/mrbl_r8.bmp" ] && cp "$build/mrbl_r8.bmp" "$base/build/"
-  [ -d "$build/help" ] && cp -r "$build/help" "$base/build/"
-  chmod -R a+rX "$base"
+  base=$(shared_dir /tmp/zolt-desktops.XXXXXX)
+  copy_for_user "$base/scripts" "$self"
+  copy_for_user "$base/scripts/lib" "$source_dir"/scripts/lib/*.sh
+  copy_for_user "$base/tests/support" "$source_dir/tests/support/desktop_session_input.py"
+  optional=()
+  for file in mrbl_r8.bmp help; do [ -e "$build/$file" ] && optional+=("$build/$file"); done
+  copy_for_user "$base/build" "$build"/{zolt,BarShow,kwin_fake_key,dock_panel} "$build"/libidlemon.so* \
+    "${optional[@]}"
   self=$base/scripts/$(basename "$self")
   build=$base/build
 fi
@@ -455,12 +464,10 @@ fi
 runtimes=() case_pids=()
 for desktop in gnome kde panel monitors; do
   runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
-  chmod 700 "$runtime"
-  [ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime"
+  private_dir "$runtime"
   runtimes+=("$runtime")
-  "${namespace[@]}" "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 \
-    bash "$self" --case "$desktop" "$build" "$runtime" \
-    >"$runtime.log" 2>&1 &
+  user_session "$runtime/home" "$runtime" LANG=C.UTF-8
+  "${namespace[@]}" "${session[@]}" bash "$self" --case "$desktop" "$build" "$runtime" >"$runtime.log" 2>&1 &
   case_pids+=($!)
 done
 trap 'kill "${case_pids[@]}" 2>/dev/null; wait; rm -rf "${runtimes[@]}" "${runtimes[@]/%/.log}"; exit 130' INT TERM HUP

@@ -18,6 +18,7 @@
 # and logs of the run, ZOLT_IME_SHOTS=DIR puts a screenshot of the memo's refusal there.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/test-user.sh && source scripts/lib/xvfb.sh || exit 1
 build=$(realpath "${1:-build}")
 
 failures=0
@@ -31,23 +32,14 @@ for tool in Xvfb dbus-daemon xdotool setpriv iconv xxd gdbus; do
 done
 [ -x "$build/ImeProbe" ] || { echo "FAILED: $build/ImeProbe is not built"; exit 1; }
 
-base=$(mktemp -d /tmp/zolt-ime.XXXXXX)
-chmod 755 "$base"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=zolt-ime
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
-      { echo "FAILED: cannot create the user $user"; exit 1; }
-  fi
-  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
-fi
+base=$(shared_dir /tmp/zolt-ime.XXXXXX)
+test_user zolt-ime
 # The probe and its library where the user can reach them (a clone may lie in root's home).
-mkdir -p "$base/run" "$base/home" "$base/bin"
-cp "$build/ImeProbe" "$build"/libidlemon.so* "$base/bin/"
+copy_for_user "$base/bin" "$build/ImeProbe" "$build"/libidlemon.so*
 probe=$base/bin/ImeProbe
-[ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$base/run" "$base/home"
-chmod 700 "$base/run"
+mkdir -p "$base/home"
+give_to_user "$base/home"
+private_dir "$base/run"
 
 xvfb_pid="" bus_pid="" im_pid="" probe_pid=""
 stop() { for pid in "$@"; do [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done; }
@@ -65,15 +57,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$base/home" XDG_RUNTIME_DIR="$base/run"
-  XDG_CONFIG_HOME="$base/home/.config" LANG=C.UTF-8)
-exec 5< <("${as_user[@]}" "${session[@]}" Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp \
-  -noreset 2>"$base/xvfb.log")
-xvfb_pid=$!
-read -r -t 10 number <&5 || { echo "FAILED: Xvfb did not start"; cat "$base/xvfb.log"; exit 1; }
-export DISPLAY=:$number
-read -r bus_address bus_pid < <("${as_user[@]}" "${session[@]}" dbus-daemon --session --fork \
-  --address="unix:path=$base/run/bus" --print-address=1 --print-pid=1 | tr '\n' ' ')
+user_session "$base/home" "$base/run" XDG_CONFIG_HOME="$base/home/.config" LANG=C.UTF-8
+start_xvfb 1024x768 "$base/xvfb.log" "${session[@]}" ||
+  { echo "FAILED: Xvfb did not start"; cat "$base/xvfb.log"; exit 1; }
+session_bus "unix:path=$base/run/bus" "${session[@]}"
 session+=(DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="$bus_address")
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | xxd -p | tr -d '\n'; }
@@ -84,7 +71,7 @@ has_question_mark() { LC_ALL=C grep -q '?' "$1"; }
 
 # --- the probe: commands on its standard input, answers read back line by line.
 start_probe() {  # start_probe QT_IM_MODULE PROGRAM_DIR
-  coproc PROBE { exec "${as_user[@]}" "${session[@]}" QT_IM_MODULE="$1" ZOLT_HOME="$2" \
+  coproc PROBE { exec "${session[@]}" QT_IM_MODULE="$1" ZOLT_HOME="$2" \
     QT_QPA_PLATFORM=xcb "$probe" 2>"$base/probe-$im.log"; }
   probe_pid=$PROBE_PID
   expect ready
@@ -127,7 +114,7 @@ check_tip() {  # check_tip CHAR FIELD
 run_cases() {
   local home=$base/zolt-$im
   mkdir -p "$home"
-  [ ${#as_user[@]} -gt 0 ] && chown "$user" "$home"
+  give_to_user "$home"
   start_probe "$qt_module" "$home" || { fail "$im: the probe did not start"; return; }
 
   # The main window's destination box.
@@ -211,17 +198,17 @@ im=ibus qt_module=ibus
 if ! command -v ibus-daemon >/dev/null || ! [ -x /usr/lib/ibus-mozc/ibus-engine-mozc ]; then
   echo "skipped: ibus: ibus-daemon or ibus-mozc is not installed"
 else
-  "${as_user[@]}" "${session[@]}" ibus-daemon --panel=disable --xim=false >"$base/ibus.log" 2>&1 &
+  "${session[@]}" ibus-daemon --panel=disable --xim=false >"$base/ibus.log" 2>&1 &
   im_pid=$!
   started=""
   for _ in $(seq 1 50); do
-    "${as_user[@]}" "${session[@]}" ibus engine mozc-jp >/dev/null 2>&1
-    [ "$("${as_user[@]}" "${session[@]}" ibus engine 2>/dev/null)" = mozc-jp ] && started=1 && break
+    "${session[@]}" ibus engine mozc-jp >/dev/null 2>&1
+    [ "$("${session[@]}" ibus engine 2>/dev/null)" = mozc-jp ] && started=1 && break
     sleep 0.2
   done
   address=$(sed -n 's/^IBUS_ADDRESS=//p' "$base"/home/.config/ibus/bus/* 2>/dev/null | head -1)
   for _ in $(seq 1 50); do
-    "${as_user[@]}" "${session[@]}" timeout 2 gdbus call --address "$address" \
+    "${session[@]}" timeout 2 gdbus call --address "$address" \
       --dest com.google.IBus.Mozc --object-path /org/freedesktop/IBus/Engine/1 \
       --method org.freedesktop.IBus.Engine.PropertyActivate InputMode.Direct 1 >/dev/null 2>&1 && break
     sleep 0.2
@@ -246,8 +233,8 @@ else
   printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=keyboard-us' '' \
     '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=mozc' \
     'Layout=' '' '[GroupOrder]' '0=Default' >"$base/home/.config/fcitx5/profile"
-  [ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$base/home/.config"
-  "${as_user[@]}" "${session[@]}" fcitx5 --disable=wayland,waylandim,xim,ibusfrontend,classicui \
+  give_to_user "$base/home/.config"
+  "${session[@]}" fcitx5 --disable=wayland,waylandim,xim,ibusfrontend,classicui \
     >"$base/fcitx5.log" 2>&1 &
   im_pid=$!
   started=""

@@ -13,6 +13,7 @@
 # Usage: scripts/test-wayland.sh [BUILD_DIR]   (default: build)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/test-user.sh || exit 1
 build=$(realpath "${1:-build}")
 
 failures=0
@@ -30,17 +31,8 @@ for file in zolt idlemon_probe; do
 done
 
 runtime=$(mktemp -d /tmp/zolt-wayland.XXXXXX)
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  user=zolt-wayland
-  if ! id -u "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
-      { echo "FAILED: cannot create the user $user"; exit 1; }
-  fi
-  chown "$user" "$runtime"
-  as_user=(setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups)
-fi
-chmod 700 "$runtime"
+test_user zolt-wayland
+private_dir "$runtime"
 home=$(mktemp -d /tmp/zolt-wayland-home.XXXXXX)
 
 sway_pid="" keeper_pid="" bus_pid="" standin_pid="" zolt_pid=""
@@ -57,10 +49,9 @@ cat >"$runtime/sway.config" <<CONFIG
 xwayland enable
 exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null; echo "\$DISPLAY" > "\$XDG_RUNTIME_DIR/display"'
 CONFIG
-[ ${#as_user[@]} -gt 0 ] && chown "$user" "$runtime/sway.config"
-"${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime" \
-  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$runtime/sway.config" >"$runtime/sway.log" 2>&1 &
+give_to_user "$runtime/sway.config"
+user_session "$runtime" "$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+"${session[@]}" sway -c "$runtime/sway.config" >"$runtime/sway.log" 2>&1 &
 sway_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$runtime/display" ] && ls "$runtime"/wayland-? >/dev/null 2>&1 && break
@@ -125,8 +116,7 @@ else
 fi
 
 # --- The program on XWayland with the idle start, and the desktop's screen saver.
-read -r bus_address bus_pid < <(env -u XDG_RUNTIME_DIR dbus-daemon --session --fork --print-address=1 --print-pid=1 |
-  tr '\n' ' ')
+session_bus "" env -u XDG_RUNTIME_DIR
 export DBUS_SESSION_BUS_ADDRESS=$bus_address
 exec 4< <(exec /usr/bin/python3 tests/support/desktop_bus_standin.py 2>&1)
 standin_pid=$!
@@ -222,6 +212,27 @@ status=$?
 zolt_pid=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ -z "$(inhibitions)" ] || fail "saver holds after the program ended: '$(inhibitions)'"
+
+# Started and left alone (no key at all): the idle start comes StartDelay after the start.
+printf '[Saver]\r\nMode=1\r\nStartDelay=8\r\n' >"$home/ZOLT.INI"
+started=$(now_ms)
+ZOLT_HOME=$home "$build/zolt" >>"$runtime/zolt.log" 2>&1 &
+zolt_pid=$!
+bar=""
+while [ $(($(now_ms) - started)) -lt 20000 ]; do
+  bar=$(bar_window) && break
+  sleep 0.2
+done
+idle_ms=$(($(now_ms) - started))
+if [ -z "$bar" ]; then
+  fail "no idle start within 20 s of the program start without any input"
+else
+  echo "program: idle start $idle_ms ms after the program start without any input (delay 8 s)"
+  [ "$idle_ms" -ge 7000 ] && [ "$idle_ms" -le 13000 ] || fail "idle start after $idle_ms ms without input"
+fi
+kill -TERM "$zolt_pid"
+wait "$zolt_pid"
+zolt_pid=""
 
 if [ "$failures" -gt 0 ]; then
   echo "Wayland tests: $failures failed"

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/sjis.h"
 #include "settings/CommonDialogs.h"
@@ -22,6 +24,10 @@ namespace {
 
 // Japanese and Latin, as the platform's sample showed them.
 constexpr const char* kSampleText = "Aaあぁアァ亜宇";
+// The dialog and its sample at their design size; a large font grows both.
+constexpr QSize kDialogSize(436, 262);
+constexpr QRect kSampleBoxPlace(186, 176, 242, 78);
+constexpr QRect kSamplePlace(6, 20, 230, 52);
 
 // A face name the settings can store: one CP932 holds.
 bool Storable(const QString& name) {
@@ -86,7 +92,7 @@ FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
   setObjectName(QStringLiteral("FontDialog"));
   setWindowTitle(UiText("フォント"));
   TellTitleBarButtons(this);
-  setFixedSize(436, 262);
+  setFixedSize(kDialogSize);
 
   FaceEdit = new QLineEdit(this);
   FaceEdit->setObjectName(QStringLiteral("FaceEdit"));
@@ -120,11 +126,11 @@ FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
 
   okButton = new QPushButton(QStringLiteral("OK"), this);
   okButton->setObjectName(QStringLiteral("okButton"));
-  okButton->setGeometry(356, 26, 72, 28);
+  okButton->setGeometry(352, 26, 78, 28);
   okButton->setDefault(true);
   cancelButton = new QPushButton(UiText("キャンセル"), this);
   cancelButton->setObjectName(QStringLiteral("cancelButton"));
-  cancelButton->setGeometry(356, 62, 72, 28);
+  cancelButton->setGeometry(352, 62, 78, 28);
 
   colorButton = new QPushButton(this);
   colorButton->setObjectName(QStringLiteral("colorButton"));
@@ -133,13 +139,13 @@ FontChooser::FontChooser(const FontSpec& font, QWidget* parent)
   Caption("色(&C):", colorButton, QRect(8, 180, 170, 20), this);
   ShowSwatch(colorButton, color_);
 
-  auto* sampleBox = new QGroupBox(UiText("サンプル"), this);
-  sampleBox->setGeometry(186, 176, 242, 78);
-  Sample = new QLabel(UiText(kSampleText), sampleBox);
+  sampleBox_ = new QGroupBox(UiText("サンプル"), this);
+  sampleBox_->setGeometry(kSampleBoxPlace);
+  Sample = new QLabel(UiText(kSampleText), sampleBox_);
   Sample->setObjectName(QStringLiteral("Sample"));
   Sample->setTextFormat(Qt::PlainText);
   Sample->setAlignment(Qt::AlignCenter);
-  Sample->setGeometry(6, 20, 230, 52);
+  Sample->setGeometry(kSamplePlace);
   Sample->setAutoFillBackground(true);
 
   // Opens at the font in use: a stored face that is not installed selects the face that
@@ -222,6 +228,34 @@ void FontChooser::ShowSample() {
   QPalette palette = Sample->palette();
   palette.setColor(QPalette::WindowText, ColorFromSetting(color_));
   Sample->setPalette(palette);
+  FitSample();
+}
+
+void FontChooser::FitSample() {
+  // Whole, however large the font: the box and the dialog grow to the right and down (a
+  // slanted last glyph runs past its advance, hence the allowance), within the screen.
+  const QFontMetrics metrics(Sample->font());
+  QSize need =
+      (Sample->sizeHint() + QSize(metrics.height() / 4, 0)).expandedTo(kSamplePlace.size());
+  QSize grown(kDialogSize.width() + need.width() - kSamplePlace.width(),
+              kDialogSize.height() + need.height() - kSamplePlace.height());
+  if (const QScreen* shown = screen()) {
+    const QSize most = shown->availableGeometry().size() - (frameGeometry().size() - size());
+    grown = grown.boundedTo(most).expandedTo(kDialogSize);
+    need = QSize(kSamplePlace.width() + grown.width() - kDialogSize.width(),
+                 kSamplePlace.height() + grown.height() - kDialogSize.height());
+  }
+  Sample->resize(need);
+  sampleBox_->resize(kSampleBoxPlace.size() + need - kSamplePlace.size());
+  if (grown == size()) return;
+  setFixedSize(grown);
+  // A dialog grown past the screen's edge comes back onto it.
+  if (!isVisible() || !screen()) return;
+  const QRect area = screen()->availableGeometry();
+  QRect frame = frameGeometry();
+  if (frame.right() > area.right()) frame.moveRight(area.right());
+  if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
+  move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 bool FontDialog::Execute(QWidget* parent) {

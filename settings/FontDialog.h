@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "settings/font_choice.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -41,7 +42,9 @@ class FontChooser : public QDialog {
   void FaceEdited(const QString& text);
   void SizeEdited(const QString& text);
   void ShowSample();
+  void FitSample();
 
+  QGroupBox* sampleBox_;
   FontSpec stored_;
   FontShown opened_;
   int32_t color_;

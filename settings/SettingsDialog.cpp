@@ -217,6 +217,8 @@ void SettingsDialog::ApplySettingsDialog(const MainWindowValues& before) {
 
 void SettingsDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // Restored by the window manager, it keeps its place and the focus the user left.
+  if (event->spontaneous()) return;
   CentreOnScreen(*this);
   okButton->setFocus();
 }

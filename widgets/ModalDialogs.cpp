@@ -16,6 +16,8 @@ namespace zolt {
 namespace {
 
 constexpr const char* kFirstPlace = "zoltFirstPlace";
+// Where the dialog was when the window manager minimised it: the user may have moved it.
+constexpr const char* kPlaceWhenMinimised = "zoltPlaceWhenMinimised";
 
 bool IsDialog(const QWidget* widget) {
   return widget->isWindow() && widget->windowType() == Qt::Dialog;
@@ -52,9 +54,14 @@ class DialogRules : public QObject, public QAbstractNativeEventFilter {
     if (event->type() == QEvent::Show && !event->spontaneous()) {
       MakeTransient(widget);
       PlaceAsFirstOpened(widget);
-    } else if (event->type() == QEvent::Hide && !event->spontaneous() &&
-               !widget->property(kFirstPlace).isValid()) {
-      widget->setProperty(kFirstPlace, widget->geometry());
+    } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+      if (!widget->property(kFirstPlace).isValid())
+        widget->setProperty(kFirstPlace, widget->geometry());
+      widget->setProperty(kPlaceWhenMinimised, QVariant());
+    } else if (event->type() == QEvent::Hide) {
+      widget->setProperty(kPlaceWhenMinimised, widget->geometry());
+    } else if (event->type() == QEvent::Show) {
+      KeepPlaceWhenRestored(widget);
     } else if (event->type() == QEvent::WindowStateChange && widget->isModal() &&
                widget->isMinimized() && !(widget->windowFlags() & Qt::WindowMinimizeButtonHint)) {
       // A window manager that offers minimise on a dialog without that button (openbox):
@@ -113,6 +120,18 @@ class DialogRules : public QObject, public QAbstractNativeEventFilter {
   static void PlaceAsFirstOpened(QWidget* dialog) {
     const QVariant first = dialog->property(kFirstPlace);
     if (first.isValid()) dialog->setGeometry(first.toRect());
+  }
+
+  // Restored by the window manager (a spontaneous show): Qt hands the dialog the same show
+  // event as at an opening, and a dialog that centres itself there would leave the place the
+  // user gave it. Put back after the dialog has had its show event.
+  static void KeepPlaceWhenRestored(QWidget* dialog) {
+    const QVariant place = dialog->property(kPlaceWhenMinimised);
+    if (!place.isValid()) return;
+    dialog->setProperty(kPlaceWhenMinimised, QVariant());
+    QTimer::singleShot(0, dialog, [dialog, place = place.toRect()] {
+      if (dialog->isVisible() && dialog->geometry() != place) dialog->setGeometry(place);
+    });
   }
 
   QPointer<QWidget> fallbackOpener_;

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/file_lock.h"
+#include "platform/files.h"
 #include "platform/sjis.h"
 #include "support/message_recorder.h"
 #include "support/program_home.h"
@@ -275,6 +281,67 @@ TEST(PresenceFilePath, ARelativePathIsTheProgramDirectorysFileWhateverTheWorking
   EXPECT_EQ(TryUpdateFollowMe("CD", here, "y"), PresenceWriteResult::Written);
   EXPECT_EQ(where.Cwd().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nCD:y\r\n");
   EXPECT_EQ(where.Home().Read("FollowMe.DAT"), "SYS:ROSTER #01\r\nAB:x\r\n");
+}
+
+// What happens to the file while an update reads it, during the wait before its second read
+// of a text that looks cut off.
+struct DuringSecondRead {
+  const char* what;
+  const char* before;
+  std::function<void(const TempDir&)> meanwhile;
+  PresenceWriteResult expected;
+  const char* after;
+};
+
+TEST(FollowMe, WhatChangesWhileAReadLooksCutOffIsNeverWrittenOver) {
+  SetSecondReadWaitForTest(std::chrono::milliseconds(300));
+  const DuringSecondRead cases[] = {
+      // A share that cut the first read short: the rest of the file arrives meanwhile.
+      {"the read was cut short", "SYS:ROSTER #01\r\nCD:",
+       [](const TempDir& dir) {
+         ASSERT_TRUE(ReplaceFile(dir / "FOLLOWME.DAT", "SYS:ROSTER #01\r\nCD:lunch\r\nEF:in\r\n"));
+       },
+       PresenceWriteResult::Missing, "SYS:ROSTER #01\r\nCD:lunch\r\nEF:in\r\n"},
+      // Another PC judged this holding stale and broke it (its record replaced, its work file
+      // taken): nothing lands, and it is told as a lock that was not had, to be tried again.
+      {"the lock was broken", "SYS:ROSTER #01",
+       [](const TempDir& dir) {
+         for (const std::string& name : dir.Names()) {
+           if (name.starts_with("FOLLOWME.DAT.LCK.")) {
+             ASSERT_EQ(unlink((dir / name).c_str()), 0);
+           }
+         }
+         dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+       },
+       PresenceWriteResult::Busy, "SYS:ROSTER #01"},
+  };
+  for (const DuringSecondRead& c : cases) {
+    TempDir dir;
+    dir.Write("FOLLOWME.DAT", c.before);
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      c.meanwhile(dir);
+    });
+    EXPECT_EQ(TryUpdateFollowMe("AB", dir / "FOLLOWME.DAT", "x"), c.expected) << c.what;
+    other.join();
+    EXPECT_EQ(dir.Read("FOLLOWME.DAT"), c.after) << c.what;
+  }
+  SetSecondReadWaitForTest(std::chrono::milliseconds(150));
+}
+
+TEST(FollowMe, DeletingAHandleThatIsNotThereLeavesTheFileUntouched) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\nAB:x\r\n");
+  struct stat before;
+  ASSERT_EQ(stat((dir / "FOLLOWME.DAT").c_str(), &before), 0);
+  TextLines lines;
+  EXPECT_EQ(RemovePresenceLine(dir / "FOLLOWME.DAT", "CD", {}, &lines),
+            PresenceWriteResult::Written);
+  EXPECT_EQ(lines, (TextLines{"SYS:ROSTER #01", "AB:x"}));
+  struct stat after;
+  ASSERT_EQ(stat((dir / "FOLLOWME.DAT").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "rewritten";
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
 }
 
 }  // namespace

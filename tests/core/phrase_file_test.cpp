@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/sjis.h"
+#include "support/mounted_dir.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -114,6 +115,30 @@ TEST(PhraseFile, FileIsFoundWithoutRegardToCaseAndReplacedInPlace) {
   EXPECT_FALSE(dir.Exists("ZOLT.DAT"));
 }
 
+// A first start where ZOLT.DAT cannot be made says so, with the cause; the defaults are used.
+TEST(PhraseFile, AFirstStartThatCannotMakeThePhraseFileSaysWhy) {
+  struct Case {
+    test::MountedAs kind;
+    const char* cause;
+  } cases[] = {{test::MountedAs::Full, "ディスクに空きがありません。"},
+               {test::MountedAs::ReadOnly, "ファイルシステムが読み取り専用です。"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::optional<std::string> error = test::InMountedDir(dir.Dir(), c.kind, [&] {
+      std::string createError;
+      const bool defaults = LoadPhraseLines(dir.Dir(), &createError) == DefaultPhraseLines();
+      return defaults ? createError : std::string("no defaults");
+    });
+    if (!error) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(*error, dir / "ZOLT.DAT" + Sjis(" を作成できません\n") + Sjis(c.cause));
+  }
+  TempDir dir;
+  std::string createError;
+  LoadPhraseLines(dir.Dir(), &createError);
+  EXPECT_EQ(createError, "");
+  EXPECT_TRUE(dir.Exists("ZOLT.DAT"));
+}
+
 TEST(PhraseFile, FailedWriteThrowsWithThePathAndLeavesTheOldFile) {
   TempDir dir;
   const std::string missing = dir.Dir() + "missing/";
@@ -121,7 +146,8 @@ TEST(PhraseFile, FailedWriteThrowsWithThePathAndLeavesTheOldFile) {
     WritePhraseLines(missing, DefaultPhraseLines());
     ADD_FAILURE() << "no error";
   } catch (const ZoltError& e) {
-    EXPECT_EQ(std::string(e.what()), missing + "ZOLT.DAT" + Sjis(" に書き込めません"));
+    EXPECT_EQ(std::string(e.what()),
+              missing + "ZOLT.DAT" + Sjis(" に書き込めません\nフォルダがありません。"));
   }
   std::filesystem::create_directory(dir / "ZOLT.DAT");
   EXPECT_THROW(WritePhraseLines(dir.Dir(), DefaultPhraseLines()), ZoltError);

@@ -138,6 +138,26 @@ TEST(PresenceWorker, AStatusRefusedForALockIsWrittenOnceTheLockCanBeHad) {
   EXPECT_FALSE(mailbox.RunOne(1500ms));
 }
 
+// Refused once, and no later status comes: the retry alone writes it.
+TEST(PresenceWorker, AStatusRefusedForALockIsRetriedWithNoLaterUpdate) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string file = dir / "FOLLOWME.DAT";
+  dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  Mailbox mailbox;
+  PresenceWorker worker(mailbox.Post());
+  std::vector<PresenceWriteResult> answers;
+  worker.Update("AB", file, "away", [&](PresenceWriteResult r) { answers.push_back(r); });
+  ASSERT_TRUE(mailbox.RunOne());
+  EXPECT_EQ(answers, std::vector<PresenceWriteResult>{PresenceWriteResult::Busy});
+  ASSERT_EQ(unlink((dir / "FOLLOWME.DAT.LCK").c_str()), 0);
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (dir.Read("FOLLOWME.DAT") == "SYS:ROSTER #01\r\n" &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:away\r\n");
+}
+
 TEST(PresenceWorker, EndsAtOnceWhileAJobWaitsAndAnswersNothingAfterwards) {
   TempDir dir;
   dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");

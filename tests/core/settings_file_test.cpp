@@ -480,7 +480,13 @@ TEST_F(SettingsFileTest, ReadOnlyOrPartlyReadFilesAreKeptWithTheWriteError) {
       SaveSettings(dir.Dir(), Defaults(22), {}, 0, 0, phrases);
       ADD_FAILURE() << c.name << ": no error";
     } catch (const ZoltError& e) {
-      EXPECT_EQ(std::string(e.what()), path + Sjis(" に書き込めません")) << c.name;
+      const std::string text = e.what();
+      EXPECT_EQ(text.substr(0, text.find('\n')), path + Sjis(" に書き込めません")) << c.name;
+      // A refused ZOLT.DAT comes after ZOLT.INI was replaced: the message says so.
+      EXPECT_EQ(text.find(Sjis("設定は ") + (dir / "ZOLT.INI") + Sjis(" に保存しました。")) !=
+                    std::string::npos,
+                c.file == std::string("ZOLT.DAT"))
+          << c.name;
     }
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
@@ -494,6 +500,45 @@ TEST_F(SettingsFileTest, ReadOnlyOrPartlyReadFilesAreKeptWithTheWriteError) {
 // A file its owner cannot read (mode 000, or 0222: writable, as its directory is, but not
 // readable; as an ordinary user: root reads anything) gives the defaults at the start, which
 // leaves its bytes alone, and is never replaced by them: the save stops with the write error.
+// What stands in ZOLT.INI's place decides the cause the message names; a FIFO or a device is
+// never replaced by a regular file.
+TEST_F(SettingsFileTest, ASaveRefusedByWhatStandsInTheFilesPlaceNamesTheCause) {
+  const std::string path = dir_ / "ZOLT.INI";
+  ASSERT_EQ(symlink((dir_ / "gone/ZOLT.INI").c_str(), path.c_str()), 0);
+  try {
+    Save(Defaults(22));
+    ADD_FAILURE() << "no error";
+  } catch (const ZoltError& e) {
+    EXPECT_EQ(std::string(e.what()), path + Sjis(" に書き込めません\nリンク先がありません。"));
+  }
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_THROW(Save(Defaults(22)), ZoltError);
+  struct stat st {};
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_FALSE(dir_.Exists("ZOLT.DAT"));  // the save stopped at the settings file
+}
+
+// Stored texts are cut at a whole character: a long face name never ends in a lone lead byte.
+TEST_F(SettingsFileTest, ALongFontNameIsStoredCutAtAWholeCharacter) {
+  std::string wide;
+  for (int i = 0; i < 150; ++i) wide += Sjis("明");
+  for (const std::string& name : {std::string(300, 'F'), wide, "F" + wide}) {
+    Settings s = Defaults(22);
+    s.BarFont.face = name;
+    Save(s);
+    // The bytes as the file holds them, and as they read back.
+    const std::string ini = dir_.Read("ZOLT.INI");
+    const std::size_t from = ini.find("FontName=") + 9;
+    const std::string stored = ini.substr(from, ini.find("\r\n", from) - from);
+    EXPECT_LE(stored.size(), 255u);
+    EXPECT_EQ(CutWholeChars(stored, 255), stored) << stored.size();
+    EXPECT_EQ(ProfileValue("Bar", "FontName"), stored);
+    EXPECT_EQ(Load().settings.BarFont.face, stored);
+  }
+}
+
 TEST_F(SettingsFileTest, UnreadableFilesAreKeptWithTheWriteError) {
   const std::pair<const char*, mode_t> cases[] = {
       {"ZOLT.INI", 0}, {"ZOLT.DAT", 0}, {"ZOLT.INI", 0222}, {"ZOLT.DAT", 0222}};
@@ -532,7 +577,7 @@ TEST_F(SettingsFileTest, UnreadableFilesAreKeptWithTheWriteError) {
                 ReadWholeFile(path, kept);
                 std::filesystem::remove_all(pattern);
                 if (!defaults) return 3;
-                if (message != path + Sjis(" に書き込めません")) return 4;
+                if (message.substr(0, message.find('\n')) != path + Sjis(" に書き込めません")) return 4;
                 return kept.find("5") != std::string::npos || kept.find("mine") != std::string::npos
                            ? 0
                            : 5;

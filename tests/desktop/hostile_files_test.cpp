@@ -213,5 +213,60 @@ TEST(HostileFilesDesktop, AMemoThatCouldNotBeWrittenIsKeptAndToldOfAtTheNextStar
   EXPECT_EQ(zolt.WaitForExit(), 0);
 }
 
+// A visitor's memo, left unwritten by a failed write (its error box up) or typed at the open
+// prompt with no right password yet, is kept in ZTKEPT.MEM however the program ends: a signal
+// (a logout) or the end of the X server, after which Qt ends the process by exit().
+TEST(HostileFilesDesktop, AVisitorsMemoIsKeptWhenTheXServerEndsOrASignalComes) {
+  struct Case {
+    const char* name;
+    bool rightPassword;  // typed, and the write fails
+    bool endXServer;     // else SIGTERM
+  };
+  for (const Case& c : {Case{"failed write, X server ends", true, true},
+                        Case{"typed only, X server ends", false, true},
+                        Case{"typed only, SIGTERM", false, false}}) {
+    SCOPED_TRACE(c.name);
+    SecondDisplay display;
+    ASSERT_TRUE(display.Ready());
+    ZoltHome home;
+    home.Write("ZOLT.INI", "[PassWord]\r\nPWReq=1\r\nPWstr=abc\r\n");
+    if (c.rightPassword) {
+      ASSERT_TRUE(std::filesystem::create_directory(home / MemoFileName(Now())));
+    }
+    ZoltHome logs;
+    ZoltProcess zolt(home, display.Name(), logs / "stderr");
+    const std::string window = zolt.WaitForMainWindow();
+    ASSERT_FALSE(window.empty());
+    zolt.Xdotool("windowactivate --sync " + window);
+    zolt.Xdotool("key space");  // START
+    ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+    std::this_thread::sleep_for(500ms);  // the grace after the bar comes up
+    zolt.Xdotool("key x");
+    ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("パスワード＆メモ").empty(); }, 10s));
+    const std::string prompt = zolt.WindowNamed("パスワード＆メモ");
+    zolt.Xdotool("mousemove --window " + prompt + " 250 72 click 1");  // MEMO
+    std::this_thread::sleep_for(300ms);
+    zolt.Xdotool("type --delay 30 'visitor was here'");
+    if (c.rightPassword) {
+      zolt.Xdotool("mousemove --window " + prompt + " 100 37 click 1");  // the password field
+      zolt.Xdotool("type --delay 30 abc");
+      zolt.Xdotool("key Return");
+      ASSERT_TRUE(WaitFor([&] { return !zolt.WindowNamed("^ＺＯＬＴ$").empty(); }, 10s));
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(home.Exists("ZTKEPT.MEM"));
+    if (c.endXServer) {
+      display.Stop();
+      EXPECT_NE(zolt.WaitForExit(), -1);
+    } else {
+      kill(zolt.Pid(), SIGTERM);
+      EXPECT_EQ(zolt.WaitForExit(), 0);
+    }
+    const std::string kept = home.Exists("ZTKEPT.MEM") ? home.Read("ZTKEPT.MEM") : "";
+    EXPECT_NE(kept.find("visitor was here\r\n"), std::string::npos) << kept << logs.Read("stderr");
+    EXPECT_EQ(kept.find(Sjis("終了時刻")) != std::string::npos, c.rightPassword) << kept;
+  }
+}
+
 }  // namespace
 }  // namespace zolt::desktop

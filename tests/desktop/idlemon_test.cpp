@@ -161,6 +161,22 @@ TEST_F(IdleMonitor, KeyClickAndRelativeMotionReloadUntilRemoved) {
   EXPECT_EQ(ValueAfterReloadBy("click 1", 1s), std::nullopt);
 }
 
+// The count starts with the watch: without any input after the install it runs down from
+// the delay, also when it stood far below zero before.
+TEST_F(IdleMonitor, InstallStartsTheCountFromTheDelay) {
+  SETSTTDELAY(40);
+  SetIdleCount(-500);
+  INSTALLJRPROC(0);
+  EXPECT_EQ(DECSVCTR(), 39);
+  EXPECT_EQ(DECSVCTR(), 38);
+  SETSTTDELAY(600);  // a new delay alone still leaves the count where it is
+  EXPECT_EQ(DECSVCTR(), 37);
+  REMOVEJRPROC();
+  SetIdleCount(-7);
+  INSTALLJRPROC(0);
+  EXPECT_EQ(DECSVCTR(), 599);
+}
+
 // Releases are input events of their own: letting go of a key or a button held since before
 // the count started reloads the counter.
 TEST_F(IdleMonitor, KeyAndButtonReleasesReload) {

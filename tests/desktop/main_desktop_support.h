@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
+#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +160,76 @@ class ZoltProcess {
   bool exited_ = false;
   int exitStatus_ = -1;
 };
+
+// A second X server with its window manager, started and stopped by the test.
+class SecondDisplay {
+ public:
+  SecondDisplay() {
+    int number = 900 + int(getpid() % 50);
+    while (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
+           Exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+      ++number;
+    }
+    name_ = ":" + std::to_string(number);
+    xvfb_ = Start("Xvfb " + name_ + " -noreset -nolisten tcp -screen 0 1024x768x24");
+    ready_ = WaitFor([&] { return Run("xdpyinfo") == 0; }, 10s);
+    if (ready_) {
+      wm_ = Start("env DISPLAY=" + name_ + " openbox");
+      WaitFor(
+          [&] {
+            return Shell("DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+                       .find("window id") != std::string::npos;
+          },
+          5s);
+    }
+  }
+  ~SecondDisplay() { Stop(); }
+  // Ends the window manager and the X server (the end of an X session).
+  void Stop() {
+    for (pid_t* pid : {&wm_, &xvfb_}) {
+      if (*pid > 0) {
+        kill(*pid, SIGTERM);
+        waitpid(*pid, nullptr, 0);
+        *pid = -1;
+      }
+    }
+  }
+  const std::string& Name() const { return name_; }
+  bool Ready() const { return ready_; }
+
+ private:
+  static bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+  }
+  static pid_t Start(const std::string& command) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", ("exec " + command + " >/dev/null 2>&1").c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid;
+  }
+  int Run(const std::string& command) const {
+    int status = 0;
+    Shell("DISPLAY=" + name_ + " " + command + " >/dev/null 2>&1", &status);
+    return status;
+  }
+
+  std::string name_;
+  pid_t xvfb_ = -1;
+  pid_t wm_ = -1;
+  bool ready_ = false;
+};
+
+// The window as it is on its display now.
+inline QImage Capture(const std::string& display, const std::string& window,
+                      const ZoltHome& shots) {
+  const std::string file = shots / "shot.png";
+  Shell("DISPLAY=" + display + " import -window " + window + " " + file + " 2>/dev/null");
+  return QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+}
 
 // The status text of handle's line of a presence file.
 inline std::string PresenceStatus(const std::string& fileBytes, const std::string& handle) {

@@ -121,6 +121,43 @@ TEST(MainWindowDesktop, IdleDelayStartsTheBarByItselfWithPausedPresence) {
   EXPECT_EQ(test::SaverInhibitions(), QStringList{});
 }
 
+// The share of the idle gauge (12, 142, 400 wide) that is filled in navy.
+double IdleGaugeFill(const std::string& window, const ZoltHome& shots) {
+  const char* display = std::getenv("DISPLAY");
+  const QImage shot = Capture(display ? display : "", window, shots);
+  int filled = 0;
+  for (int x = 12; x < 412; ++x) filled += shot.pixelColor(x, 148) == QColor(0, 0, 128);
+  return filled / 400.0;
+}
+
+// Started at login and left alone: the count starts with the program, not at a first input.
+TEST(MainWindowDesktop, IdleStartComesStartDelayAfterTheProgramStartWithoutAnyInput) {
+  ZoltHome home;
+  ZoltHome shots;
+  SetUpLan(home, "[Saver]\r\nMode=1\r\nStartDelay=8\r\n");
+  const auto started = std::chrono::steady_clock::now();
+  ZoltProcess zolt(home);
+  const std::string window = zolt.WaitForMainWindow();
+  ASSERT_FALSE(window.empty());
+  // The gauge runs down from full with the count.
+  std::this_thread::sleep_until(started + 3s);
+  const double early = IdleGaugeFill(window, shots);
+  std::this_thread::sleep_until(started + 5s);
+  const double later = IdleGaugeFill(window, shots);
+  EXPECT_GT(early, 0.5);
+  EXPECT_LT(later, early);
+  EXPECT_GT(later, 0.1);
+  ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 15s));
+  const auto idle = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(idle, 7s);
+  EXPECT_LE(idle, 12s);
+  EXPECT_EQ(OwnStatus(home), Sjis("休止"));
+  Xdotool("key x");
+  EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
+  CloseWindow(window);
+  EXPECT_EQ(zolt.WaitForExit(), 0);
+}
+
 TEST(MainWindowDesktop, TerminationSignalSavesAndSignsOffEvenWithTheBarUp) {
   for (const bool barUp : {false, true}) {
     ZoltHome home;

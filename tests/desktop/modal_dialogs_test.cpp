@@ -1,7 +1,9 @@
 // The program's modal dialogs under openbox: transient for the window that opened them, not
 // lost by minimising, brought back by a click on the window they block, and reopened where
-// they first opened.
+// they first opened; under marco and openbox, a dialog the user moved and minimised comes
+// back where the user put it.
 #include <gtest/gtest.h>
+#include <spawn.h>
 
 #include "desktop/main_desktop_support.h"
 #include "support/private_x_server.h"
@@ -155,6 +157,86 @@ TEST(ModalDialogsDesktop, TheBlockedWindowHandsOnToTheDialogWithoutAWindowManage
   zolt.Xdotool("key Escape");
   EXPECT_TRUE(WaitFor([&] { return zolt.WindowNamed("各種設定").empty(); }, 5s));
 }
+
+// A window manager of the test's own on a display, stopped with the test.
+class WindowManager {
+ public:
+  WindowManager(const std::string& display, std::vector<std::string> command) {
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string variable = "DISPLAY=" + display;
+    std::vector<char*> env{const_cast<char*>(variable.c_str())};
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class MovedDialogDesktop : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+// The settings dialog dragged by its title bar with the mouse, then minimised through the
+// window manager (which both offer, without a minimise button): back where it was dragged.
+TEST_P(MovedDialogDesktop, AMovedDialogComesBackFromMinimisedWhereTheUserPutIt) {
+  test::PrivateXServer server("1280x1024x24");
+  ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+  const std::string x = "DISPLAY=" + server.display() + " ";
+  WindowManager manager(server.display(), GetParam());
+  ASSERT_TRUE(manager.Started()) << GetParam()[0];
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return Shell(x + "xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+               std::string::npos;
+      },
+      10s));
+  ZoltHome home;
+  ZoltProcess zolt(home, server.display());
+  const std::string main = zolt.WaitForMainWindow();
+  ASSERT_FALSE(main.empty());
+  zolt.Xdotool("windowactivate --sync " + main);
+  zolt.Xdotool("mousemove --window " + main + " 54 24 click 1");  // the settings button
+  std::string dialog;
+  ASSERT_TRUE(WaitFor([&] { return !(dialog = zolt.WindowNamed("各種設定")).empty(); }, 10s));
+  auto place = [&] { return Shell(x + "xwininfo -id " + dialog + " | grep Absolute"); };
+  auto state = [&] { return Shell(x + "xprop -id " + dialog + " WM_STATE | sed -n 2p"); };
+  std::this_thread::sleep_for(300ms);
+  const std::string opened = place();
+
+  // A drag of the title bar, 10 px above the inner area, in steps the window manager follows.
+  zolt.Xdotool("mousemove --window " + dialog + " 100 -10");
+  zolt.Xdotool("mousedown 1");
+  for (int step = 0; step < 10; ++step) {
+    zolt.Xdotool("mousemove_relative 12 9");
+    std::this_thread::sleep_for(30ms);
+  }
+  zolt.Xdotool("mouseup 1");
+  ASSERT_TRUE(WaitFor([&] { return place() != opened; }, 5s)) << "the drag did not move it";
+  const std::string moved = place();
+
+  zolt.Xdotool("windowminimize " + dialog);
+  ASSERT_TRUE(WaitFor([&] { return state().find("Normal") != std::string::npos; }, 5s));
+  // Given the time a restore and a later placement would take.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(place(), moved) << "opened at " << opened;
+  zolt.Xdotool("windowactivate --sync " + dialog);
+  zolt.Xdotool("key Escape");
+  EXPECT_TRUE(WaitFor([&] { return zolt.WindowNamed("各種設定").empty(); }, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, MovedDialogDesktop,
+                         ::testing::Values(std::vector<std::string>{"marco", "--no-composite"},
+                                           std::vector<std::string>{"openbox"}),
+                         [](const auto& info) { return info.param[0]; });
 
 }  // namespace
 }  // namespace zolt::desktop

@@ -64,6 +64,7 @@ TEST(SettingsDialogDesktop, NewDestinationAndIdleStartTakeEffectOnOk) {
   Xdotool("key ctrl+a");
   Xdotool("type 30");
   Xdotool("key Return");  // OK
+  const auto switchedOn = std::chrono::steady_clock::now();
   ASSERT_TRUE(WaitFor([&] { return VisibleWindowNamed(zolt, "各種設定").empty(); }, 5s));
   const std::string ini = home.Read("ZOLT.INI");
   EXPECT_NE(ini.find("\r\n[Saver]\r\nMode=1\r\nSvStrPtr=0\r\nStartDelay=30\r\n"), std::string::npos)
@@ -71,6 +72,15 @@ TEST(SettingsDialogDesktop, NewDestinationAndIdleStartTakeEffectOnOk) {
   EXPECT_NE(home.Read("ZOLT.DAT").find(Sjis("$ただいま瞑想中") + "\r\nKaigi\r\n[Footer]"),
             std::string::npos);
   EXPECT_EQ(ScreenSaverTimeout(), 0);
+
+  // IDLEMON is in, counting from the OK: 30 s without any input start the bar by itself.
+  ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 45s));
+  const auto idle = std::chrono::steady_clock::now() - switchedOn;
+  EXPECT_GE(idle, 27s);
+  EXPECT_LE(idle, 36s);
+  EXPECT_EQ(ownStatus(), Sjis("休止"));
+  Xdotool("key x");
+  ASSERT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
 
   // The main window's list holds the new destination: chosen with the keyboard, START
   // announces it.
@@ -81,17 +91,6 @@ TEST(SettingsDialogDesktop, NewDestinationAndIdleStartTakeEffectOnOk) {
   ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
   EXPECT_EQ(ownStatus(), "Kaigi");
   std::this_thread::sleep_for(500ms);
-  Xdotool("key x");
-  ASSERT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
-
-  // IDLEMON is in: 30 s without input start the bar by itself.
-  Xdotool("mousemove_relative 3 3");
-  const auto lastInput = std::chrono::steady_clock::now();
-  ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 45s));
-  const auto idle = std::chrono::steady_clock::now() - lastInput;
-  EXPECT_GE(idle, 27s);
-  EXPECT_LE(idle, 36s);
-  EXPECT_EQ(ownStatus(), Sjis("休止"));
   Xdotool("key x");
   ASSERT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
 

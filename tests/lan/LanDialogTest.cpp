@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include "lan/LanDialog.h"
 #include "lan/presence_list.h"
 #include "platform/HelpEngine.h"
+#include "platform/errors.h"
 #include "platform/sjis.h"
 #include "remote_change_cases.h"
 #include "support/message_recorder.h"
@@ -41,6 +43,10 @@ class LanDialogTest : public ::testing::Test {
     services.settings = [this]() -> Settings& { return settings_; };
     services.destinations = [this] { return destinations_; };
     services.enableAgdButton = [this](bool enabled) { agdEnabled_.push_back(enabled); };
+    services.saveSettings = [this] {
+      ++saves_;
+      if (saveRefused_) throw ZoltError(Sjis("ZOLT.INI に書き込めません"));
+    };
     services.askReturnTime = [this](int16_t& hour, int16_t& minute) {
       ++returnTimeAsked_;
       hour = test::kAnsweredHour;
@@ -86,6 +92,8 @@ class LanDialogTest : public ::testing::Test {
   Settings settings_;
   std::vector<std::string> destinations_{Sjis("日付表示"), Sjis("食堂"), Sjis("$ただいま瞑想中")};
   std::vector<bool> agdEnabled_;
+  int saves_ = 0;
+  bool saveRefused_ = false;
   int returnTimeAsked_ = 0;
   bool returnTimeOk_ = true;
   int beeps_ = 0;
@@ -136,7 +144,66 @@ TEST_F(LanDialogTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings
   EXPECT_EQ(settings_.HandleName, "abcdefgb");
   EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "sub/FOLLOWME.DAT");
   EXPECT_EQ(agdEnabled_, std::vector<bool>{false});
+  EXPECT_EQ(saves_, 1);
   EXPECT_TRUE(messages_.shown.empty());
+}
+
+// OK saves at once; Cancel saves nothing; a refused save leaves run() for the error box of
+// the LAN button's handler, with the settings applied as the settings dialog's OK leaves them.
+TEST_F(LanDialogTest, OkSavesTheSettingsAtOnceAndARefusedSaveIsReported) {
+  settings_.HandleName = "me";
+  RunDialog([&] { QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton); });
+  EXPECT_EQ(saves_, 0);
+  saveRefused_ = true;
+  EXPECT_THROW(RunDialog([&] {
+                 ClickTab(0);
+                 Retype(dialog_.handleField, "you");
+                 QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
+               }),
+               ZoltError);
+  EXPECT_EQ(saves_, 1);
+  EXPECT_EQ(settings_.HandleName, "you");
+}
+
+// A directory typed that does not exist: the chooser opens in its nearest existing parent
+// (a relative one in the program directory, home when only the root is left) and says so;
+// OK with LAN operation on says so and keeps the dialog open.
+TEST_F(LanDialogTest, ATypedDirectoryThatDoesNotExistIsToldAtTheChooserAndAtOk) {
+  test::ProgramHomeElsewhere where;
+  settings_.Operate = true;
+  settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
+  share_.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
+  const std::string home = SjisPath(QDir::homePath().toStdString()) + "/";
+  const std::string gone = share_.Dir() + "gone/deeper/";
+  const std::string rootGone = "/zolt-no-such-dir/x";
+  auto noDir = [](const std::string& dir) {
+    return Sjis("ディレクトリ ") + dir + Sjis(" は存在しません");
+  };
+  auto chooseIn = [](const std::string& dir) { return "\r" + dir + Sjis(" から選んでください"); };
+  bool openAfterBadOk = false;
+  RunDialog([&] {
+    ClickTab(0);
+    for (const std::string& typed : {gone, std::string("nothere/"), rootGone}) {
+      Retype(dialog_.followMeDirField, QString::fromStdString(typed));
+      QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    }
+    QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
+    openAfterBadOk = dialog_.isVisible();
+    EXPECT_TRUE(dialog_.followMeDirField->hasFocus());
+    Retype(dialog_.followMeDirField, QString::fromStdString(share_.Dir()));
+    QTest::mouseClick(dialog_.followMeDirButton, Qt::LeftButton);
+    QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
+  });
+  EXPECT_TRUE(openAfterBadOk);
+  EXPECT_EQ(startDirs_,
+            (std::vector<std::string>{share_.Dir(), where.Home().Dir(), home, share_.Dir()}));
+  EXPECT_EQ(messages_.shown,
+            (std::vector<std::string>{noDir(gone) + chooseIn(share_.Dir()),
+                                      noDir("nothere/") + chooseIn(where.Home().Dir()),
+                                      noDir(rootGone) + chooseIn(home), noDir(rootGone)}));
+  EXPECT_EQ(beeps_, 1);
+  EXPECT_EQ(saves_, 1);
+  EXPECT_EQ(settings_.FollowMeFile, share_ / "FOLLOWME.DAT");
 }
 
 TEST_F(LanDialogTest, FewerThanTwoDestinationsSelectWhatThereIs) {
@@ -166,7 +233,8 @@ TEST_F(LanDialogTest, ChoosingADirectoryCreatesTheFileWithItsFillerLineThatStays
       questions_[0],
       Sjis("ファイル作成問い合わせ|指定されたディレクトリにフォローミーファイルが存在しません\r"
            "新規にフォローミーファイルを作成しますか？"));
-  EXPECT_EQ(startDirs_, std::vector<std::string>{""});
+  // The empty field names the program directory, where the chooser opens.
+  EXPECT_EQ(startDirs_, std::vector<std::string>{ProgramDir()});
   EXPECT_EQ(share_.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\n");
   EXPECT_EQ(settings_, before);
   EXPECT_TRUE(agdEnabled_.empty());
@@ -195,7 +263,12 @@ TEST_F(LanDialogTest, ChoosingAnExistingFileLoadsItAndNoCreatesNothing) {
     QTest::mouseClick(dialog_.okButton, Qt::LeftButton);
   });
   EXPECT_EQ(beeps_, 1);
-  EXPECT_EQ(messages_.shown, std::vector<std::string>{Sjis("ファイルは作成出来ませんでした")});
+  // The chooser was opened on "new/", which is not there (LAN operation is off: OK takes it).
+  EXPECT_EQ(messages_.shown,
+            (std::vector<std::string>{Sjis("ディレクトリ ") + share_.Dir() +
+                                          Sjis("new/ は存在しません\r") + share_.Dir() +
+                                          Sjis(" から選んでください"),
+                                      Sjis("ファイルは作成出来ませんでした")}));
   EXPECT_EQ(share_.Names(), std::vector<std::string>{"a.dat"});
   EXPECT_EQ(settings_.FollowMeFile, share_.Dir() + "new/FOLLOWME.DAT");
 }

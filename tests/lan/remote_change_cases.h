@@ -113,7 +113,7 @@ struct RemoteDeleteCase {
 
 inline std::vector<RemoteDeleteCase> RemoteDeleteCases() {
   const std::string start = "SYS:ROSTER #01\r\nXAB:1\r\nAB:2\r\nCD:3\r\nAB:4\r\n";
-  const std::string question = Sjis("行の削除|AB の行をフォローミーファイルから削除しますか？");
+  const std::string question = Sjis("行の削除|「AB」の行をフォローミーファイルから削除しますか？");
   return {
       {"an empty handle",
        start,
@@ -137,7 +137,7 @@ inline std::vector<RemoteDeleteCase> RemoteDeleteCases() {
        start,
        "ZZ",
        true,
-       {Sjis("行の削除|ZZ の行をフォローミーファイルから削除しますか？")},
+       {Sjis("行の削除|「ZZ」の行をフォローミーファイルから削除しますか？")},
        {},
        start,
        true},

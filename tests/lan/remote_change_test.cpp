@@ -189,6 +189,30 @@ TEST(RemoteChange, AChangeTheCallerGaveUpOnDoesNotLandWhenItRunsLater) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
 }
 
+// The delete, like the change: given up on by the window (the share silent past the wait),
+// it is told with its cause and does not land when the share answers later.
+TEST(DeleteRemoteLine, ADeleteTheCallerGaveUpOnDoesNotLandWhenItRunsLater) {
+  TempDir dir;
+  dir.Write("FOLLOWME.DAT", "AB:old\r\n");
+  RecordedSteps recorded;
+  RemoteChangeSteps steps = recorded.Steps();
+  steps.askYesNo = [](const std::string&, const std::string&) { return true; };
+  std::function<RemoteChangeResult()> held;
+  steps.await = [&](std::function<RemoteChangeResult()> work, int) {
+    held = std::move(work);
+    return std::optional<RemoteChangeResult>();
+  };
+  EXPECT_EQ(DeleteRemoteLine(dir / "FOLLOWME.DAT", "AB", steps).outcome,
+            RemoteChangeOutcome::TimedOut);
+  EXPECT_EQ(recorded.messages.shown,
+            std::vector<std::string>{
+                Sjis("行は削除できませんでした\rフォローミーＤＩＲの共有が応答しません")});
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held().failure.result, PresenceWriteResult::GivenUp);
+  EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "AB:old\r\n");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FOLLOWME.DAT"});
+}
+
 TEST(RemoteChange, ReplacesTheTargetsLineInPlaceOrAppendsIt) {
   struct Case {
     std::string file;

@@ -268,7 +268,7 @@ TEST_F(PasswordPromptTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   dlg_.PreparePrompt(1);
   At(9, 30, 0);
   ASSERT_TRUE(dlg_.CompleteWithRightPassword(dir.Dir()));
-  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText));
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText));
   EXPECT_FALSE(dir.Exists("ZTKEPT.MEM"));
   EXPECT_EQ(KeptMemoNotice(dir.Dir()), std::nullopt);
 
@@ -281,12 +281,12 @@ TEST_F(PasswordPromptTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
   const std::vector<std::string> memo = dlg_.MemoLines();
   ASSERT_FALSE(memo.empty());
-  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText)) << errorText;
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText)) << errorText;
   TextLines kept;
   ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
   EXPECT_EQ(kept, memo);
   EXPECT_TRUE(dlg_.MemoLines().empty());
-  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(errorText));  // kept once
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText));  // kept once
   ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
   EXPECT_EQ(kept, memo);
   const std::optional<std::string> notice = KeptMemoNotice(dir.Dir());
@@ -298,9 +298,32 @@ TEST_F(PasswordPromptTest, AnUnwrittenMemoIsKeptAtTheEnd) {
   EXPECT_FALSE(dlg_.CompleteWithRightPassword(dir.Dir()));
   ASSERT_TRUE(std::filesystem::remove(dir / "ZTKEPT.MEM"));
   ASSERT_TRUE(CreateDirectoryAt(dir / "ZTKEPT.MEM"));
-  EXPECT_FALSE(dlg_.KeepUnwrittenMemo(errorText));
+  EXPECT_FALSE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText));
   EXPECT_NE(errorText.find(dir / "ZTKEPT.MEM"), std::string::npos);
   EXPECT_EQ(KeptMemoNotice(dir.Dir()), std::nullopt);  // no memo file there
+}
+
+// A memo typed at the prompt that no right password has written yet is kept at the end as
+// well; the program's own lines alone are no memo to keep.
+TEST_F(PasswordPromptTest, AMemoTypedButNotYetWrittenIsKeptAtTheEnd) {
+  TempDir dir;
+  std::string errorText;
+  At(9, 0, 0);
+  dlg_.AddStartLine();
+  dlg_.PreparePrompt(1);
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText));
+  EXPECT_FALSE(dir.Exists("ZTKEPT.MEM"));
+
+  TypeInto(dlg_.memoText, QString::fromUtf8("また来ます"));
+  const std::vector<std::string> memo = dlg_.MemoLines();
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText)) << errorText;
+  TextLines kept;
+  ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
+  EXPECT_EQ(kept, memo);
+  EXPECT_EQ(kept.back(), Sjis("また来ます"));
+  EXPECT_TRUE(dlg_.KeepUnwrittenMemo(dir.Dir(), errorText));  // kept once
+  ASSERT_TRUE(ReadTextFile(dir / "ZTKEPT.MEM", kept));
+  EXPECT_EQ(kept, memo);
 }
 
 TEST_F(PasswordPromptTest, MemoButtonUncoversTheMemoForGood) {

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "support/mounted_dir.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
@@ -115,6 +116,28 @@ TEST(MemoBlock, FailuresReportThePathAndLeaveNoHalfBlock) {
     EXPECT_FALSE(AppendMemoBlock(dir / "ZT960525.MEM", {std::string(100, 'z')}, error));
   }
   EXPECT_FALSE(FileExists(dir / "ZT960525.MEM"));
+}
+
+// The memo box names the cause under its first line, never a bare error number.
+TEST(MemoBlock, TheMessageNamesTheCause) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(CreateDirectoryAt(dir / "ZT960523.MEM"));
+  EXPECT_FALSE(AppendMemoBlock(dir / "ZT960523.MEM", {"line"}, error));
+  EXPECT_EQ(error, Sjis("メモファイル ") + (dir / "ZT960523.MEM") +
+                       Sjis(" に書き込めません\n同じ名前のフォルダがあります。"));
+  for (const auto& [kind, cause] :
+       {std::pair{test::MountedAs::Full, "ディスクに空きがありません。"},
+        std::pair{test::MountedAs::ReadOnly, "ファイルシステムが読み取り専用です。"}}) {
+    TempDir mounted;
+    const std::string path = mounted / "ZT960524.MEM";
+    const std::optional<std::string> text = test::InMountedDir(mounted.Dir(), kind, [&] {
+      std::string message;
+      return AppendMemoBlock(path, {std::string(8000, 'm')}, message) ? "written" : message;
+    });
+    if (!text) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(*text, Sjis("メモファイル ") + path + Sjis(" に書き込めません\n") + Sjis(cause));
+  }
 }
 
 // A FIFO in the place of the memo file, with no reader and with one: refused at once (the

@@ -183,7 +183,7 @@ TEST(ProfileFile, FailedSaveThrowsAndKeepsOldFile) {
     file.Save();
     ADD_FAILURE() << "no error";
   } catch (const ZoltError& error) {
-    EXPECT_EQ(error.what(), path + Sjis(" に書き込めません"));
+    EXPECT_EQ(error.what(), path + Sjis(" に書き込めません\nファイルが大きすぎます。"));
   }
   EXPECT_EQ(ProfileFile(path).ReadInteger("Misc", "Speed", 0), 9);
   EXPECT_EQ(ListFiles(dir.Dir(), ".*"), std::vector<std::string>{});  // no temporary file

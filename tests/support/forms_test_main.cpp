@@ -6,7 +6,8 @@
 #include "widgets/FontSetup.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Offscreen, with the options a test run gives it (a screen of another size).
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zolt::RegisterFontSubstitutions();
   testing::InitGoogleTest(&argc, argv);
