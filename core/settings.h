@@ -42,6 +42,7 @@ struct Settings {
   int16_t Display{};
   int16_t MemDeleteMode{};
   bool MouseMoveDetect{};
+  bool TrayIcon{};  // section Tray: the icon in the desktop's tray
   bool operator==(const Settings&) const = default;
 };
 

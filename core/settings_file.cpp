@@ -23,6 +23,8 @@ namespace {
 struct FileValues {
   LoadedSettings loaded;
   AgdPosition agd;
+  WatchedColleagues watch;
+  BoardOrder order;
   std::string storedPassword;  // PWstr as the file holds it
   int16_t passwordKey = 0;     // Kvel
 };
@@ -32,8 +34,9 @@ enum class Kind { Integer, Colour, Boolean, Text };
 enum class Role { Plain, StoredPassword, PasswordKey, Version };
 // Defaults that depend on the screen.
 enum class DefaultRule { Fixed, FontSizeByScreenWidth, CentredTop, CentredLeft };
-// Who reads and writes the key: the settings load/save, or the board window on its own.
-enum class Owner { Settings, Board };
+// Who reads and writes the key: the settings load/save, the board window's place, the
+// colleague watches or the board's order, each on its own.
+enum class Owner { Settings, Board, Watch, BoardOrder };
 
 using Int16Field = int16_t& (*)(FileValues&);
 using Int32Field = int32_t& (*)(FileValues&);
@@ -102,6 +105,11 @@ constexpr KeySpec kKeys[] = {
     {.section = "Position", .key = "AgdTop", .kind = Kind::Integer, .int32 = ZOLT_FIELD(agd.Top), .intDefault = 20, .owner = Owner::Board},
     {.section = "Position", .key = "AgdLeft", .kind = Kind::Integer, .int32 = ZOLT_FIELD(agd.Left), .intDefault = 20, .owner = Owner::Board},
     {.section = "Position", .key = "AgdHeight", .kind = Kind::Integer, .int32 = ZOLT_FIELD(agd.Height), .intDefault = 478, .owner = Owner::Board},
+    {.section = "Tray", .key = "Icon", .kind = Kind::Boolean, .boolean = ZOLT_FIELD(loaded.settings.TrayIcon), .intDefault = true},
+    {.section = "Watch", .key = "Handles", .kind = Kind::Text, .text = ZOLT_FIELD(watch.Handles), .owner = Owner::Watch},
+    {.section = "Watch", .key = "Keep", .kind = Kind::Boolean, .boolean = ZOLT_FIELD(watch.Keep), .intDefault = false, .owner = Owner::Watch},
+    {.section = "Board", .key = "SortColumn", .kind = Kind::Integer, .int32 = ZOLT_FIELD(order.Column), .intDefault = -1, .owner = Owner::BoardOrder},
+    {.section = "Board", .key = "SortDescending", .kind = Kind::Boolean, .boolean = ZOLT_FIELD(order.Descending), .intDefault = false, .owner = Owner::BoardOrder},
 };
 // clang-format on
 
@@ -349,6 +357,36 @@ void WriteAgdPosition(const std::string& programDir, const AgdPosition& position
   FileValues v;
   v.agd = position;
   WriteKeysOf(Owner::Board, file, v);
+  file.Save();
+}
+
+WatchedColleagues ReadWatchedColleagues(const std::string& programDir) {
+  const ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  ReadKeysOf(Owner::Watch, file, WindowGeometry{}, v);
+  return v.watch;
+}
+
+void WriteWatchedColleagues(const std::string& programDir, const WatchedColleagues& watch) {
+  ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  v.watch = watch;
+  WriteKeysOf(Owner::Watch, file, v);
+  file.Save();
+}
+
+BoardOrder ReadBoardOrder(const std::string& programDir) {
+  const ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  ReadKeysOf(Owner::BoardOrder, file, WindowGeometry{}, v);
+  return v.order;
+}
+
+void WriteBoardOrder(const std::string& programDir, const BoardOrder& order) {
+  ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  v.order = order;
+  WriteKeysOf(Owner::BoardOrder, file, v);
   file.Save();
 }
 

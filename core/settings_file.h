@@ -64,4 +64,23 @@ AgdPosition ReadAgdPosition(const std::string& programDir);
 // Throws ZoltError when the file cannot be written.
 void WriteAgdPosition(const std::string& programDir, const AgdPosition& position);
 
+// Section Watch: the colleagues whose return is told (handles joined by ":", which no handle
+// holds), and whether a watch stays after it has told.
+struct WatchedColleagues {
+  std::string Handles;
+  bool Keep{};
+  bool operator==(const WatchedColleagues&) const = default;
+};
+WatchedColleagues ReadWatchedColleagues(const std::string& programDir);
+void WriteWatchedColleagues(const std::string& programDir, const WatchedColleagues& watch);
+
+// Section Board: the board's sort column (-1: the file's order) and direction.
+struct BoardOrder {
+  int32_t Column = -1;
+  bool Descending{};
+  bool operator==(const BoardOrder&) const = default;
+};
+BoardOrder ReadBoardOrder(const std::string& programDir);
+void WriteBoardOrder(const std::string& programDir, const BoardOrder& order);
+
 }  // namespace zolt

@@ -2,6 +2,10 @@
 
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -15,6 +19,7 @@
 #include "platform/sjis.h"
 #include "ui_PresenceBoard.h"
 #include "widgets/ScreenPlace.h"
+#include "widgets/TextFields.h"
 #include "widgets/TitleBar.h"
 #include "widgets/UiText.h"
 
@@ -27,7 +32,10 @@ constexpr int kDesignWidth = 369;
 constexpr int kGridDesignWidth = 329;
 constexpr int kRowHeight = 20;
 constexpr int kTextInset = 2;
-constexpr int kMinClientHeight = 100;
+constexpr int kMinClientHeight = 140;
+// The search field above the grid and the count line below it.
+constexpr int kGridTop = 36;
+constexpr int kCountLineHeight = 18;
 // Each read is waited for this long (the event loop going on) so that a board on an answering
 // share shows its lines when it appears; later lines are taken when they come.
 constexpr int kQuickReadMs = 100;
@@ -62,7 +70,9 @@ class BoardCellDelegate : public QStyledItemDelegate {
   BoardCellDelegate(PresenceBoard* board) : QStyledItemDelegate(board), board_(board) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
-    board_->paintCell(*painter, index.column(), index.row() + 1, option.rect);
+    // View rows past the shown ones are empty grid (row -1 paints none).
+    const int row = board_->ShownRow(index.row());
+    board_->paintCell(*painter, index.column(), row < 0 ? -1 : row + 1, option.rect);
   }
 
  private:
@@ -90,7 +100,9 @@ class BoardTitleRow : public QHeaderView {
 PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::PresenceBoard>()), services_(std::move(services)) {
   ui_->setupUi(this);
+  searchField = ui_->searchField;
   presenceGrid = ui_->presenceGrid;
+  countLabel = ui_->countLabel;
   okButton = ui_->okButton;
   refreshLamp = ui_->refreshLamp;
   refreshTimer = new QTimer(this);
@@ -125,11 +137,27 @@ PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
   for (int column = 0; column < 3; ++column) {
     presenceGrid->setColumnWidth(column, kColumnWidths[column]);
   }
+  // The destination takes what the viewport has beside the other two: no strip of grid
+  // shows between the last column and the scroll bar, and a wider board widens it.
+  title->setSectionResizeMode(kStatusColumn, QHeaderView::Stretch);
+  title->setSectionsClickable(true);
+  connect(title, &QHeaderView::sectionClicked, this,
+          [this](int column) { onTitleClicked(column); });
   QPalette grid = presenceGrid->palette();
   grid.setColor(QPalette::Base, kGridColor);
   presenceGrid->setPalette(grid);
   presenceGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   presenceGrid->setFocusPolicy(Qt::NoFocus);
+
+  MakeSjisField(*searchField, kBoardLineBytes);
+  searchField->setPlaceholderText(UiText("ハンドル・行先で検索"));
+  searchField->setClearButtonEnabled(true);
+  searchField->installEventFilter(this);
+  connect(searchField, &QLineEdit::textChanged, this, [this] { onSearchEdited(); });
+  countLabel->setTextFormat(Qt::PlainText);
+  presenceGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(presenceGrid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& place) { onGridMenuRequested(place); });
 
   refreshLamp->installEventFilter(this);
   SetLamp(kLampDark);
@@ -153,8 +181,10 @@ void PresenceBoard::startUp() {
     move(PlaceOnDesktop(position.Left, position.Top,
                         QSize(width(), clientHeight + kFrameAllowance)));
   }
+  if (services_.readOrder) order_ = services_.readOrder();
   fitToSize();  // a hidden window gets its resize event only when shown
   rows_[0] = {Sjis("ハンドル"), Sjis("行先/状態"), Sjis("戻席時刻")};
+  ShowRows();
 }
 
 void PresenceBoard::savePlace() {
@@ -175,10 +205,13 @@ void PresenceBoard::fitToSize() {
   const int buttonTop = height() - 10 - okButton->height();
   okButton->move(okButton->x(), buttonTop);
   refreshLamp->move(refreshLamp->x(), buttonTop + 10);
-  // A wider board gives its width to the destination column, never less than designed.
-  const int extra = std::max(0, width() - kDesignWidth);
-  presenceGrid->resize(kGridDesignWidth + extra, std::max(0, buttonTop - 20));
-  presenceGrid->setColumnWidth(1, kColumnWidths[1] + extra);
+  // A wider board gives its width to the grid, and the grid to the destination column.
+  const int gridWidth = kGridDesignWidth + std::max(0, width() - kDesignWidth);
+  const int countTop = buttonTop - 4 - kCountLineHeight;
+  searchField->resize(gridWidth, searchField->height());
+  presenceGrid->setGeometry(presenceGrid->x(), kGridTop, gridWidth,
+                            std::max(0, countTop - 2 - kGridTop));
+  countLabel->setGeometry(presenceGrid->x(), countTop, gridWidth, kCountLineHeight);
 }
 
 void PresenceBoard::ShowBoard(const std::string& followMeFile) {
@@ -229,6 +262,7 @@ void PresenceBoard::TakeRead(std::optional<TextLines> lines) {
   if (!lines) return;
   BoardLines = std::move(*lines);
   FillBoard();
+  if (services_.linesRead) services_.linesRead(BoardLines);
 }
 
 void PresenceBoard::FillBoard() {
@@ -241,7 +275,68 @@ void PresenceBoard::FillBoard() {
     // Rows below the last line are emptied: they would show people no longer in the file.
     rows_[row] = line < BoardLines.size() ? SplitBoardLine(BoardLines[line]) : BoardRow{};
   }
+  ShowRows();
+}
+
+void PresenceBoard::ShowRows() {
+  const std::vector<BoardRow> data(rows_.begin() + 1, rows_.end());
+  shown_ = ShownRows(data, searchText_, order_, Now());
+  // The grid keeps its designed rows however few are shown.
+  const int gridRows = std::max<int>(kDataRows, int(shown_.size()));
+  if (presenceGrid->rowCount() != gridRows) presenceGrid->setRowCount(gridRows);
+  countLabel->setText(QStringFromSjis(OfficeLine(CountOffice(data))));
   presenceGrid->viewport()->update();
+  presenceGrid->horizontalHeader()->viewport()->update();
+}
+
+int PresenceBoard::ShownRow(int viewRow) const {
+  if (viewRow < 0 || std::size_t(viewRow) >= shown_.size()) return -1;
+  return int(shown_[std::size_t(viewRow)]);
+}
+
+void PresenceBoard::onTitleClicked(int column) {
+  if (order_.Column == column) {
+    order_.Descending = !order_.Descending;
+  } else {
+    order_ = {column, false};
+  }
+  if (services_.writeOrder) {
+    try {
+      services_.writeOrder(order_);
+    } catch (...) {
+      // The order still applies to this board; a ZOLT.INI that cannot be written loses it.
+    }
+  }
+  ShowRows();
+}
+
+void PresenceBoard::onSearchEdited() {
+  searchText_ = SjisFromQString(searchField->text());
+  presenceGrid->scrollToTop();
+  ShowRows();
+}
+
+void PresenceBoard::onGridMenuRequested(const QPoint& place) {
+  if (!services_.isWatched || !services_.setWatched) return;
+  const int row = ShownRow(presenceGrid->rowAt(place.y()));
+  if (row < 0) return;
+  const std::string handle = rows_[std::size_t(row) + 1].handle;
+  if (handle.empty()) return;
+  QMenu menu(this);
+  QAction* watch = menu.addAction(UiText("戻ったら知らせる"));
+  watch->setObjectName(QStringLiteral("watchAction"));
+  watch->setCheckable(true);
+  watch->setChecked(services_.isWatched(handle));
+  QAction* keep = nullptr;
+  if (services_.keepsWatches && services_.setKeepsWatches) {
+    keep = menu.addAction(UiText("知らせた後も続ける"));
+    keep->setObjectName(QStringLiteral("keepWatchAction"));
+    keep->setCheckable(true);
+    keep->setChecked(services_.keepsWatches());
+  }
+  QAction* chosen = menu.exec(presenceGrid->viewport()->mapToGlobal(place));
+  if (chosen == watch) services_.setWatched(handle, watch->isChecked());
+  if (chosen && chosen == keep) services_.setKeepsWatches(keep->isChecked());
 }
 
 void PresenceBoard::onRefreshTick() {
@@ -256,18 +351,23 @@ void PresenceBoard::onRefreshTick() {
 }
 
 void PresenceBoard::paintCell(QPainter& painter, int column, int row, const QRect& rect) {
-  if (row < 0 || row >= int(rows_.size())) return;
-  const BoardRow& cells = rows_[std::size_t(row)];
+  static const BoardRow empty;
+  const bool known = row >= 0 && row < int(rows_.size());
+  paintRow(painter, column, known ? row : 1, known ? rows_[std::size_t(row)] : empty, rect);
+}
+
+void PresenceBoard::paintRow(QPainter& painter, int column, int row, const BoardRow& cells,
+                             const QRect& rect) {
   QColor background = row == 0 ? palette().color(QPalette::Button) : kGridColor;
-  QColor text = Qt::black;
+  QColor ink = Qt::black;
   switch (RowLookOf(row, cells)) {
     case RowLook::Present:
       background = kPresentColor;
-      text = Qt::white;
+      ink = Qt::white;
       break;
     case RowLook::Left:
       background = kLeftColor;
-      text = Qt::white;
+      ink = Qt::white;
       break;
     case RowLook::Listed:
       background = Qt::white;
@@ -275,19 +375,28 @@ void PresenceBoard::paintCell(QPainter& painter, int column, int row, const QRec
     case RowLook::Grid:
       break;
   }
-  if (row != 0 && column == 2 && IsOverdue(cells.returnTime, Now())) text = kOverdueColor;
+  if (row != 0 && column == 2 && IsOverdue(cells.returnTime, Now())) ink = kOverdueColor;
   painter.save();
   painter.setClipRect(rect);
   painter.fillRect(rect, background);
-  painter.setPen(text);
+  painter.setPen(ink);
   painter.setFont(presenceGrid->font());
-  const QRect inner = rect.adjusted(kTextInset, kTextInset, 0, 0);
-  painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   QStringFromSjis(CellOf(cells, column)));
+  const QRect inner = rect.adjusted(kTextInset, kTextInset, -kTextInset, 0);
+  QString text = QStringFromSjis(CellOf(cells, column));
+  if (row == 0 && column == order_.Column) text += order_.Descending ? u" ▼" : u" ▲";
+  // Cut to the cell as it is now wide, marked where it was cut.
+  text = painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width());
+  painter.drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
   painter.restore();
 }
 
 bool PresenceBoard::eventFilter(QObject* watched, QEvent* event) {
+  // Esc in a search field with text clears it; in an empty one it closes the board as before.
+  if (watched == searchField && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !searchField->text().isEmpty()) {
+    searchField->clear();
+    return true;
+  }
   if (watched == refreshLamp && event->type() == QEvent::Paint) {
     QPainter painter(refreshLamp);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -11,10 +11,13 @@
 
 #include "core/share_worker.h"
 #include "lan/agd_board.h"
+#include "lan/board_view.h"
 #include "lan/lan_services.h"
 #include "platform/text_lines.h"
 
 class QEventLoop;
+class QLabel;
+class QLineEdit;
 class QPainter;
 class QPushButton;
 class QTableWidget;
@@ -48,6 +51,13 @@ class PresenceBoard : public QDialog {
   void onRefreshTick();
   // Paints cell column of row (0: the title row) into rect, in the colours of its row.
   void paintCell(QPainter& painter, int column, int row, const QRect& rect);
+  // The data row (index of Row) the grid shows at viewRow, or -1 for an empty one.
+  int ShownRow(int viewRow) const;
+  const BoardOrder& Order() const { return order_; }
+  // A click on a column title: sorts by it, again to reverse.
+  void onTitleClicked(int column);
+  void onSearchEdited();
+  void onGridMenuRequested(const QPoint& place);
 
   // The cells of a row (0: the title row).
   const BoardRow& Row(int row) const { return rows_.at(std::size_t(row)); }
@@ -60,7 +70,9 @@ class PresenceBoard : public QDialog {
   std::string BoardFile;
   TextLines BoardLines;
 
+  QLineEdit* searchField;  // keeps the rows whose handle or destination holds its text
   QTableWidget* presenceGrid;
+  QLabel* countLabel;  // 在席 12・外出 5・退席 3・休止 1
   QPushButton* okButton;
   QWidget* refreshLamp;  // lit while the file is read
   QTimer* refreshTimer;
@@ -78,10 +90,16 @@ class PresenceBoard : public QDialog {
   void SetLamp(const QColor& color);
   // The lines a read of this opening brought (nothing: it failed).
   void TakeRead(std::optional<TextLines> lines);
+  // The rows shown for the search text and the order, and the count line.
+  void ShowRows();
+  void paintRow(QPainter& painter, int column, int row, const BoardRow& cells, const QRect& rect);
 
   std::unique_ptr<Ui::PresenceBoard> ui_;
   BoardServices services_;
   std::vector<BoardRow> rows_;
+  std::vector<std::size_t> shown_;  // data rows (indices of rows_ less one) in view order
+  std::string searchText_;          // Shift-JIS
+  BoardOrder order_;
   QColor lampColor_;
   // Each showing of the board is an opening of its own: a read that answers after the board
   // was closed and opened again is of the file as it was then, and is dropped.

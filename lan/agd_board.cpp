@@ -9,8 +9,9 @@ namespace {
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kOverdueMinutes = 12 * 60;
 
-// Hour and minute of a time text (" 9:05", "14:05", "9:5"), or -1.
-int MinuteOfDay(std::string_view text) {
+}  // namespace
+
+int MinuteOfDayOf(std::string_view text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return -1;
   auto number = [](std::string_view digits, int& value) {
@@ -30,8 +31,6 @@ int MinuteOfDay(std::string_view text) {
   if (hour > 23 || minute > 59) return -1;
   return hour * 60 + minute;
 }
-
-}  // namespace
 
 BoardRow SplitBoardLine(std::string_view line) {
   // The whole line is split, so that a long destination keeps its return time; only the
@@ -68,7 +67,7 @@ RowLook RowLookOf(int row, const BoardRow& cells) {
 }
 
 bool IsOverdue(std::string_view returnTime, const LocalDateTime& now) {
-  const int due = MinuteOfDay(returnTime);
+  const int due = MinuteOfDayOf(returnTime);
   if (due < 0) return false;
   const int since = (now.hour * 60 + now.minute - due + kMinutesPerDay) % kMinutesPerDay;
   return since < kOverdueMinutes;

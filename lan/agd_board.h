@@ -32,6 +32,9 @@ enum class RowLook {
 // row 0 is the title row.
 RowLook RowLookOf(int row, const BoardRow& cells);
 
+// Hour and minute of a time text (" 9:05", "14:05", "9:5") as minutes of the day, or -1.
+int MinuteOfDayOf(std::string_view text);
+
 // A return time that passed within the last 12 hours by now (a time of day only, so one
 // that "passed" longer ago is taken for one still to come, later today or tomorrow). The
 // minute itself counts as passed. False for a text that is not a time.

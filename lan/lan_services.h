@@ -40,6 +40,17 @@ struct BoardServices {
   std::function<void(const AgdPosition&)> writePosition;
   // Reads the presence file, on the board's reading thread; empty: the file system's own.
   std::function<std::optional<TextLines>(const std::string& path)> readPresence;
+  // The sort order in ZOLT.INI (section Board); empty: the file's order, not kept.
+  std::function<BoardOrder()> readOrder;
+  std::function<void(const BoardOrder&)> writeOrder;
+  // 戻ったら知らせる: whether a colleague is watched, and a watch set or ended from a row's
+  // menu; whether watches stay after telling. Empty: the rows have no menu.
+  std::function<bool(const std::string& handle)> isWatched;
+  std::function<void(const std::string& handle, bool watched)> setWatched;
+  std::function<bool()> keepsWatches;
+  std::function<void(bool keep)> setKeepsWatches;
+  // The lines of each read of the board, for the watches (which then skip a read of their own).
+  std::function<void(const TextLines& lines)> linesRead;
 };
 
 }  // namespace zolt

@@ -21,14 +21,18 @@
 #include "idlemon/idlemon.h"
 #include "lan/LanDialog.h"
 #include "lan/PresenceBoard.h"
+#include "lan/PresenceWatcher.h"
 #include "main/AboutBox.h"
 #include "main/HandlerGuard.h"
 #include "main/ReturnTimeDialog.h"
 #include "main/TickProbe.h"
+#include "main/TrayIcon.h"
+#include "main/absence_start.h"
 #include "memo/MemoViewer.h"
 #include "memo/PasswordPrompt.h"
 #include "memo/kept_memo.h"
 #include "platform/ActiveWindow.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopSaver.h"
 #include "platform/ScreenSaver.h"
 #include "platform/files.h"
@@ -136,6 +140,7 @@ void ProgramWindows::CreateOtherWindows() {
   returnTimeDialog();
   lanDialog();
   presenceBoard();
+  CreateTrayIcon();
   if (keptMemoTold_) return;
   keptMemoTold_ = true;
   if (std::optional<std::string> notice = KeptMemoNotice(ProgramDir())) {
@@ -213,9 +218,80 @@ PresenceBoard& ProgramWindows::presenceBoard() {
     services.writePosition = [](const AgdPosition& position) {
       WriteAgdPosition(ProgramDir(), position);
     };
+    services.readOrder = [] { return ReadBoardOrder(ProgramDir()); };
+    services.writeOrder = [](const BoardOrder& order) { WriteBoardOrder(ProgramDir(), order); };
+    services.isWatched = [this](const std::string& handle) {
+      return presenceWatcher().Watches(handle);
+    };
+    services.setWatched = [this](const std::string& handle, bool watched) {
+      presenceWatcher().SetWatched(handle, watched);
+    };
+    services.keepsWatches = [this] { return presenceWatcher().Keeps(); };
+    services.setKeepsWatches = [this](bool keep) { presenceWatcher().SetKeeps(keep); };
+    services.linesRead = [this](const TextLines& lines) { presenceWatcher().TakeLines(lines); };
     board_ = std::make_unique<PresenceBoard>(std::move(services));
   }
   return *board_;
+}
+
+PresenceWatcher& ProgramWindows::presenceWatcher() {
+  if (!watcher_) {
+    WatcherServices services;
+    services.readWatches = [] { return ReadWatchedColleagues(ProgramDir()); };
+    services.writeWatches = [](const WatchedColleagues& watch) {
+      WriteWatchedColleagues(ProgramDir(), watch);
+    };
+    services.presenceFile = [this]() -> std::optional<std::string> {
+      const Settings& settings = mainWindow().settings;
+      if (!settings.Operate) return std::nullopt;
+      return settings.FollowMeFile;
+    };
+    services.tell = [this](const std::string&, const std::string& notice) { TellReturn(notice); };
+    services.seen = [this](const TextLines& lines) {
+      if (tray_) tray_->SetOffice(lines);
+    };
+    services.changed = [] {};
+    watcher_ = std::make_unique<PresenceWatcher>(std::move(services));
+  }
+  return *watcher_;
+}
+
+void ProgramWindows::TellReturn(const std::string& notice) {
+  if (!notices_) notices_ = std::make_unique<DesktopNotifications>();
+  notices_->Show(
+      QStringFromSjis(notice), UiText("AGD表示"),
+      [this] {
+        // The notice's action opens the board, unless a window that must be answered is up.
+        if (QApplication::activeModalWidget()) return;
+        Guarded([this] { mainWindow().onAgdClicked(); })();
+      },
+      [this, notice] {
+        if (tray_) tray_->TellWithoutService(notice);
+      });
+}
+
+void ProgramWindows::CreateTrayIcon() {
+  if (tray_) return;
+  TrayActions actions;
+  actions.start = [this] { Guarded([this] { mainWindow().onStartClicked(); })(); };
+  actions.startWith = [this](int index) {
+    Guarded([this, index] {
+      MainWindow& window = mainWindow();
+      if (index >= window.destinationBox->count()) return;
+      window.destinationBox->setCurrentIndex(index);
+      window.onStartClicked();
+    })();
+  };
+  actions.destinations = [this] { return mainWindow().CurrentPhraseLists().Orbek; };
+  actions.lanOperation = [this] { return mainWindow().settings.Operate; };
+  actions.showBoard = [this] { Guarded([this] { mainWindow().onAgdClicked(); })(); };
+  actions.showSettings = [this] { Guarded([this] { mainWindow().onSettingsClicked(); })(); };
+  actions.showLanSettings = [this] { Guarded([this] { mainWindow().onLanClicked(); })(); };
+  actions.quit = [this] { mainWindow().close(); };
+  actions.bringToFront = [this] { mainWindow().ShowFromOtherStart(); };
+  actions.busy = [] { return QApplication::activeModalWidget() != nullptr; };
+  tray_ = std::make_unique<TrayIcon>(std::move(actions), presenceWatcher());
+  tray_->SetShown(mainWindow().settings.TrayIcon);
 }
 
 MainWindowServices ProgramWindows::DesktopServices() {
@@ -234,14 +310,29 @@ MainWindowServices ProgramWindows::DesktopServices() {
   services.showBar = [this](const BarLook& look, AbsenceParams& params) {
     BarWindow& window = bar();
     window.ApplyLook(look);
+    if (tray_) {
+      tray_->SetOwnStatus(params.SaverFlag
+                              ? Sjis("休止")
+                              : StartPresenceStatus(params.DestText, params.DspMode,
+                                                    params.ReturnHour, params.ReturnMinute));
+    }
     window.ShowModal(params);
+    if (tray_) tray_->SetOwnStatus(Sjis("在席"));
   };
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(memoViewer(), path); };
   services.showAbout = [this] { aboutBox().exec(); };
-  services.runLanDialog = [this] { lanDialog().run(); };
+  services.runLanDialog = [this] {
+    lanDialog().run();
+    // LAN operation or the file may have changed: the watches' reads follow.
+    presenceWatcher().Follow();
+    if (tray_ && !mainWindow().settings.Operate) tray_->ClearOffice();
+  };
   services.showAgdBoard = [this] { presenceBoard().ShowBoard(mainWindow().settings.FollowMeFile); };
-  services.runSettingsDialog = [this](int16_t& page) { settingsDialog().RunSettingsDialog(page); };
+  services.runSettingsDialog = [this](int16_t& page) {
+    settingsDialog().RunSettingsDialog(page);
+    if (tray_) tray_->SetShown(mainWindow().settings.TrayIcon);
+  };
   return services;
 }
 

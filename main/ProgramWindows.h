@@ -21,6 +21,9 @@ class PresenceBoard;
 class PasswordPrompt;
 class LanDialog;
 class SettingsDialog;
+class PresenceWatcher;
+class TrayIcon;
+class DesktopNotifications;
 
 // The bar's view of the password prompt.
 BarPasswordPrompt PasswordPromptOf(PasswordPrompt& dialog);
@@ -49,9 +52,15 @@ class ProgramWindows {
   ReturnTimeDialog& returnTimeDialog();
   LanDialog& lanDialog();
   PresenceBoard& presenceBoard();
+  PresenceWatcher& presenceWatcher();
+  // The tray icon; made with the other windows.
+  TrayIcon* trayIcon() { return tray_.get(); }
 
  private:
   MainWindowServices DesktopServices();
+  void CreateTrayIcon();
+  // A watched colleague is back: the desktop's notice, or the tray's.
+  void TellReturn(const std::string& notice);
   // The memo a visitor left unwritten goes to the kept memo file: at the owner's end, and
   // at exit() when the program ends without it (Qt's end when the X server goes away).
   void KeepMemoAtEnd(bool atExit);
@@ -69,6 +78,9 @@ class ProgramWindows {
   std::unique_ptr<ReturnTimeDialog> returnTime_;
   std::unique_ptr<LanDialog> lanDialog_;
   std::unique_ptr<PresenceBoard> board_;
+  std::unique_ptr<PresenceWatcher> watcher_;
+  std::unique_ptr<DesktopNotifications> notices_;
+  std::unique_ptr<TrayIcon> tray_;
 };
 
 }  // namespace zolt

@@ -21,6 +21,7 @@ packages=(
   strace
   xxd libglib2.0-bin
   libx11-xcb-dev
+  xfce4-panel tint2 dunst libnotify-bin
   samba smbclient gvfs gvfs-backends gvfs-fuse
 )
 

@@ -163,6 +163,7 @@ void SettingsDialog::FillSettingsDialog(const MainWindowValues& values, int16_t 
   startDelayField->setValue(s.StartDelay);
 
   iconStartCheck->setChecked(s.IconStart);
+  trayIconCheck->setChecked(s.TrayIcon);
   SetRadioItemIndex(displayGroup, s.Display);
   SetRadioItemIndex(breakModeGroup, s.BreakMode);
   speedField->setValue(s.Speed);
@@ -203,6 +204,7 @@ void SettingsDialog::ApplySettingsDialog(const MainWindowValues& before) {
   const int16_t oldSaverMode = before.settings.SaverMode;
   s.SaverMode = int16_t(RadioItemIndex(saverModeGroup));
   s.IconStart = iconStartCheck->isChecked();
+  s.TrayIcon = trayIconCheck->isChecked();
   s.Display = int16_t(RadioItemIndex(displayGroup));
   s.BreakMode = int16_t(RadioItemIndex(breakModeGroup));
   s.Speed = int16_t(SpinEditValue(SjisFromQString(speedField->cleanText()), kSpeedMin, kSpeedMax));

@@ -81,6 +81,7 @@ Settings Defaults(int16_t barFontSize) {
   s.Display = 0;
   s.MemDeleteMode = 0;
   s.MouseMoveDetect = true;
+  s.TrayIcon = true;
   return s;
 }
 
@@ -111,6 +112,7 @@ Settings Edited() {
   s.Display = 1;
   s.MemDeleteMode = 3;
   s.MouseMoveDetect = false;
+  s.TrayIcon = false;
   return s;
 }
 
@@ -289,7 +291,9 @@ TEST_F(SettingsFileTest, SaveWritesEveryKeyInItsOrder) {
                               "FollowMeFile=FollowMe.DAT",
                               "[Position]",
                               "Top=10",
-                              "Left=20"};
+                              "Left=20",
+                              "[Tray]",
+                              "Icon=1"};
   EXPECT_EQ(IniLines(), expected);
   EXPECT_EQ(asked_, std::vector<int>{13});
 }
@@ -617,6 +621,34 @@ TEST_F(SettingsFileTest, BoardPositionIsReadAndWrittenOnItsOwn) {
 TEST_F(SettingsFileTest, FailedBoardPositionWriteThrows) {
   std::filesystem::create_directory(dir_ / "ZOLT.INI");
   EXPECT_THROW(WriteAgdPosition(dir_.Dir(), {}), ZoltError);
+}
+
+}  // namespace
+}  // namespace zolt
+
+namespace zolt {
+namespace {
+
+// The watches and the board's order live in sections of their own: written alone, they leave
+// every other key as it was, and the settings' save leaves them.
+TEST_F(SettingsFileTest, WatchesAndBoardOrderAreKeptInSectionsOfTheirOwn) {
+  EXPECT_EQ(ReadWatchedColleagues(dir_.Dir()), (WatchedColleagues{"", false}));
+  EXPECT_EQ(ReadBoardOrder(dir_.Dir()), (BoardOrder{-1, false}));
+  Save(Edited());
+  const TextLines before = IniLines();
+  WriteWatchedColleagues(dir_.Dir(), {Sjis("鈴木:田中"), true});
+  WriteBoardOrder(dir_.Dir(), {2, true});
+  TextLines after = IniLines();
+  const TextLines added = {"[Watch]",      "Handles=" + Sjis("鈴木:田中"),
+                           "Keep=1",       "[Board]",
+                           "SortColumn=2", "SortDescending=1"};
+  ASSERT_EQ(after.size(), before.size() + added.size());
+  EXPECT_EQ(TextLines(after.begin(), after.begin() + long(before.size())), before);
+  EXPECT_EQ(TextLines(after.end() - long(added.size()), after.end()), added);
+  Save(Defaults(22));
+  EXPECT_EQ(ReadWatchedColleagues(dir_.Dir()), (WatchedColleagues{Sjis("鈴木:田中"), true}));
+  EXPECT_EQ(ReadBoardOrder(dir_.Dir()), (BoardOrder{2, true}));
+  EXPECT_EQ(ProfileValue("Tray", "Icon"), "1");
 }
 
 }  // namespace

@@ -17,9 +17,11 @@ std::string DisplayOfTest() {
   return display ? display : "";
 }
 
-// Board cells: the grid at (16, 8) with its frame, a title row, rows of 20 pixels.
+// Board cells: the grid at (16, 36) below the search field, with its frame, a title row, rows
+// of 20 pixels. The destination column fills what the scroll bar leaves (138 and a few).
 constexpr int kGridLeft = 17;
-constexpr int kGridTop = 9;
+constexpr int kGridTop = 37;
+constexpr int kReturnColumnLeft = 88 + 150;  // at most
 int RowMiddle(int row) {
   return kGridTop + 20 + (row - 1) * 20 + 10;
 }
@@ -30,8 +32,8 @@ QString RowBackground(const QImage& board, int row) {
 
 // Whether the return-time cell of row holds text (pixels other than its background).
 bool ReturnTimeShown(const QImage& board, int row) {
-  const QColor background = board.pixelColor(kGridLeft + 88 + 138 + 74, RowMiddle(row));
-  for (int x = kGridLeft + 88 + 138 + 3; x < kGridLeft + 88 + 138 + 70; ++x) {
+  const QColor background = board.pixelColor(kGridLeft + kReturnColumnLeft + 64, RowMiddle(row));
+  for (int x = kGridLeft + kReturnColumnLeft + 3; x < kGridLeft + kReturnColumnLeft + 60; ++x) {
     for (int y = RowMiddle(row) - 6; y <= RowMiddle(row) + 6; ++y) {
       if (board.pixelColor(x, y) != background) return true;
     }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -11,9 +15,11 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "lan/PresenceBoard.h"
@@ -88,6 +94,145 @@ class PresenceBoardTest : public ::testing::Test {
   std::optional<AgdPosition> written_;
   PresenceBoard board_;
 };
+
+// A board of an office with watches and a kept order, as main/ hands them in.
+class SearchableBoardTest : public PresenceBoardTest {
+ protected:
+  SearchableBoardTest() : board_(Services()) {}
+  BoardServices Services() {
+    BoardServices services = PresenceBoardTest::Services();
+    services.readOrder = [this] { return order_; };
+    services.writeOrder = [this](const BoardOrder& order) { order_ = order; };
+    services.isWatched = [this](const std::string& handle) { return watched_.count(handle) > 0; };
+    services.setWatched = [this](const std::string& handle, bool on) {
+      if (on) {
+        watched_.insert(handle);
+      } else {
+        watched_.erase(handle);
+      }
+    };
+    services.keepsWatches = [] { return false; };
+    services.setKeepsWatches = [](bool) {};
+    return services;
+  }
+  void Open(std::function<void()> whileOpen) {
+    test::WhenShown(&board_, [this, whileOpen] {
+      board_.refreshTimer->stop();
+      whileOpen();
+      board_.okButton->click();
+    });
+    board_.ShowBoard(dir_ / "FOLLOWME.DAT");
+  }
+  // 1,000 lines: "s0000".."s0999", every tenth back at 13:xx (overdue at 14:00 for xx < 60),
+  // the others 在席 or out to "会議室N".
+  void WriteOffice() {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) {
+      char handle[8];
+      std::snprintf(handle, sizeof handle, "s%04d", i);
+      std::string status = i % 10 == 0  ? Sjis("外出") + "@13:" + std::to_string(10 + i % 50)
+                           : i % 3 == 0 ? Sjis("在席")
+                           : i == 1 ? Sjis("東京本社ビル十二階大会議室で会議中")
+                                    : Sjis("会議室") + std::to_string(i % 7);
+      lines += handle + (":" + status) + "\r\n";
+    }
+    dir_.Write("FOLLOWME.DAT", lines);
+  }
+  int ShownCount() {
+    int n = 0;
+    while (board_.ShownRow(n) >= 0) ++n;
+    return n;
+  }
+  const BoardRow& Shown(int viewRow) { return board_.Row(board_.ShownRow(viewRow) + 1); }
+  void ClickTitle(int column) {
+    QHeaderView* title = board_.presenceGrid->horizontalHeader();
+    QTest::mouseClick(title->viewport(), Qt::LeftButton, {},
+                      QPoint(title->sectionViewportPosition(column) + 10, 10));
+  }
+
+  BoardOrder order_;
+  std::set<std::string> watched_;
+  PresenceBoard board_;
+};
+
+TEST_F(SearchableBoardTest, TypedTextKeepsTheRowsThatHoldItAndEscClearsIt) {
+  WriteOffice();
+  Open([&] {
+    ASSERT_EQ(ShownCount(), 1000);
+    EXPECT_EQ(board_.countLabel->text(), QString::fromUtf8("在席 300・外出 700・退席 0・休止 0"));
+    board_.searchField->setFocus();
+    QTest::keyClicks(board_.searchField, "S099");  // s0990..s0999, without regard to case
+    EXPECT_EQ(ShownCount(), 10);
+    EXPECT_EQ(Shown(0).handle, "s0990");
+    QTest::keyClicks(board_.searchField, "1");
+    EXPECT_EQ(ShownCount(), 1);
+    EXPECT_EQ(Shown(0).handle, "s0991");
+    // The destination is searched too; the grid keeps its designed rows below.
+    board_.searchField->clear();
+    // Japanese comes as an input method's commit.
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("会議室6"));
+    QApplication::sendEvent(board_.searchField, &commit);
+    for (int i = 0; i < ShownCount(); ++i) EXPECT_EQ(Shown(i).status, Sjis("会議室6"));
+    EXPECT_GT(ShownCount(), 50);
+    EXPECT_EQ(board_.presenceGrid->rowCount(), PresenceBoard::kDataRows);
+    // The count line counts the office, not the rows found.
+    EXPECT_EQ(board_.countLabel->text(), QString::fromUtf8("在席 300・外出 700・退席 0・休止 0"));
+    QTest::keyClick(board_.searchField, Qt::Key_Escape);
+    EXPECT_TRUE(board_.searchField->text().isEmpty());
+    EXPECT_EQ(ShownCount(), 1000);
+    EXPECT_TRUE(board_.isVisible());  // Esc with text clears; it does not close the board
+  });
+}
+
+TEST_F(SearchableBoardTest, AClickOnATitleSortsAgainReversesAndTheOrderIsKept) {
+  WriteOffice();
+  Open([&] {
+    ClickTitle(2);  // return time at 14:00: 13:10 is the longest overdue
+    EXPECT_EQ(order_, (BoardOrder{2, false}));
+    EXPECT_EQ(Shown(0).returnTime, "13:10");
+    EXPECT_EQ(Shown(1).returnTime, "13:10");
+    EXPECT_EQ(Shown(99).returnTime, "13:50");
+    EXPECT_TRUE(Shown(100).returnTime.empty());
+    ClickTitle(2);
+    EXPECT_EQ(order_, (BoardOrder{2, true}));
+    EXPECT_EQ(Shown(999).returnTime, "13:10");
+    ClickTitle(0);
+    EXPECT_EQ(order_, (BoardOrder{0, false}));
+    EXPECT_EQ(Shown(0).handle, "s0000");
+    ClickTitle(0);
+    EXPECT_EQ(Shown(0).handle, "s0999");
+    // The sort holds for what the search keeps.
+    board_.searchField->setFocus();
+    QTest::keyClicks(board_.searchField, "s001");
+    EXPECT_EQ(Shown(0).handle, "s0019");
+  });
+  // A new board opens in the kept order.
+  PresenceBoard again(Services());
+  EXPECT_EQ(again.Order(), (BoardOrder{0, true}));
+}
+
+TEST_F(SearchableBoardTest, ARowsMenuSetsAndEndsAWatch) {
+  dir_.Write("FOLLOWME.DAT", Sjis("鈴木:食堂\r\n田中:在席\r\n"));
+  Open([&] {
+    auto chooseWatch = [&] {
+      QTimer::singleShot(50, [] {
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+      });
+      QWidget* viewport = board_.presenceGrid->viewport();
+      const QPoint place(20, 30);  // the second row: 田中
+      QContextMenuEvent event(QContextMenuEvent::Mouse, place, viewport->mapToGlobal(place));
+      QApplication::sendEvent(viewport, &event);
+    };
+    chooseWatch();
+    EXPECT_EQ(watched_, (std::set<std::string>{Sjis("田中")}));
+    chooseWatch();
+    EXPECT_TRUE(watched_.empty());
+  });
+}
 
 TEST_F(PresenceBoardTest, RowsAreColouredByStatusAndOverdueTimesAreRed) {
   dir_.Write("FollowMe.DAT", "ABC:" + Sjis("在席") + "\r\nDEF:" + Sjis("退席") +
@@ -283,19 +428,35 @@ TEST_F(PresenceBoardTest, PlaceComesFromTheSettingsAndResizingMovesTheButtonAndL
   EXPECT_EQ(board->height(), 300);
   EXPECT_EQ(board->okButton->y(), 300 - 10 - 25);
   EXPECT_EQ(board->refreshLamp->y(), board->okButton->y() + 10);
-  EXPECT_EQ(board->presenceGrid->height(), board->okButton->y() - 20);
+  // The search field above the grid, the count line between the grid and the button.
+  auto stacked = [&] {
+    EXPECT_EQ(board->searchField->y() + board->searchField->height(), board->presenceGrid->y() - 4);
+    EXPECT_EQ(board->presenceGrid->geometry().bottom() + 3, board->countLabel->y());
+    EXPECT_EQ(board->countLabel->geometry().bottom() + 5, board->okButton->y());
+  };
+  stacked();
+  // The three columns fill the viewport: no strip of grid beside the scroll bar.
+  auto filled = [&] {
+    QTableWidget* grid = board->presenceGrid;
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2),
+              grid->viewport()->width());
+  };
+  filled();
 
   board->resize(500, 400);
   EXPECT_EQ(board->okButton->y(), 365);
-  EXPECT_EQ(board->presenceGrid->height(), 345);
+  stacked();
   // The destination column takes the width the board gained; the others keep theirs.
   EXPECT_EQ(board->presenceGrid->width(), 329 + 131);
+  EXPECT_EQ(board->searchField->width(), 329 + 131);
   EXPECT_EQ(board->presenceGrid->columnWidth(0), 88);
-  EXPECT_EQ(board->presenceGrid->columnWidth(1), 138 + 131);
+  EXPECT_GE(board->presenceGrid->columnWidth(1), 138 + 131);
   EXPECT_EQ(board->presenceGrid->columnWidth(2), 78);
+  filled();
   board->resize(300, 400);  // never narrower than designed
   EXPECT_EQ(board->presenceGrid->width(), 329);
-  EXPECT_EQ(board->presenceGrid->columnWidth(1), 138);
+  EXPECT_GE(board->presenceGrid->columnWidth(1), 138);
+  filled();
   board->move(30, 40);
   board.reset();
   ASSERT_TRUE(written_);
