@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
@@ -140,6 +141,24 @@ TEST_F(TextFieldsTest, NoticeStaysInItsWindowAndAClickOnWhatItCoversReachesIt) {
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, covered);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(notice->isVisible()) << "a press puts the notice away";
+}
+
+TEST_F(TextFieldsTest, ANoticeStaysAFewSecondsFromItsOwnShowingAndANewOneTakesItsPlace) {
+  QCursor::setPos(window.mapToGlobal(QPoint(window.width() - 1, window.height() - 1)));
+  handle->setFocus();
+  Key(handle, U("🍣"));
+  QTest::qWait(1500);
+  ASSERT_EQ(RefusalShown(), U("「🍣」(U+1F363)は使えない文字です")) << "read at leisure";
+  Key(handle, U("𠮷"));
+  // One notice at a time: the second replaces the first, and the first one's end does not
+  // take the second away.
+  EXPECT_EQ(window.findChildren<QLabel*>(QStringLiteral("RefusalNotice")).size(), 1);
+  QTest::qWait(2000);
+  EXPECT_EQ(RefusalShown(), U("「𠮷」(U+20BB7)は使えない文字です"));
+  EXPECT_TRUE(QTest::qWaitFor([] { return RefusalShown().isEmpty(); }, 3000))
+      << "gone a few seconds after it came";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.findChildren<QLabel*>(QStringLiteral("RefusalNotice")).isEmpty());
 }
 
 TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeCharacter) {
