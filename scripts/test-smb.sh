@@ -25,7 +25,7 @@ for tool in /usr/sbin/smbd smbclient dbus-daemon /usr/libexec/gvfsd /usr/libexec
 done
 
 pcs=4
-updates=40
+updates=60
 filler="SYS:ROSTER #01"
 work=$(mktemp -d /tmp/zolt-smb-XXXXXX)
 server="$work/server"
