@@ -12,7 +12,9 @@ namespace zolt {
 
 std::unique_ptr<BarSurface> CreateBarSurface(QWidget* window) {
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (auto surface = CreateX11BarSurface(window->winId())) return surface;
+    if (auto surface = CreateX11BarSurface(window->winId(), window->devicePixelRatioF())) {
+      return surface;
+    }
   }
   return std::make_unique<BarPanel>(window->windowHandle());
 }

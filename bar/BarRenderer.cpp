@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "bar/PatternPaint.h"
 #include "platform/colors.h"
@@ -42,28 +44,63 @@ void DrawEmbossed(QPainter& painter, int x, int y, const QString& text, const QC
   DrawTextAt(painter, x, y, text);
 }
 
+QStringList WrapBarText(const QString& text, const QFont& font, int width) {
+  if (QFontMetrics(font).horizontalAdvance(text) <= width) return {text};
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(width, 1));
+    QString part = text.mid(line.textStart(), line.textLength());
+    while (!part.isEmpty() && part.back().isSpace()) part.chop(1);  // where the line broke
+    lines << part;
+  }
+  layout.endLayout();
+  return lines;
+}
+
 QRect ClockSurface(const BarLayout& layout) {
   return layout.clockBox.adjusted(2, 2, -2, -2);
 }
 
+QRect DeviceRect(const QRect& rect, qreal scale) {
+  const int left = qRound(rect.left() * scale);
+  const int top = qRound(rect.top() * scale);
+  return QRect(QPoint(left, top), QPoint(qRound((rect.right() + 1) * scale) - 1,
+                                         qRound((rect.bottom() + 1) * scale) - 1));
+}
+
+QImage CopyPart(const QImage& image, const QRect& rect) {
+  QImage part = image.copy(DeviceRect(rect, image.devicePixelRatio()));
+  part.setDevicePixelRatio(image.devicePixelRatio());
+  return part;
+}
+
 QImage RenderBar(const BarContent& p) {
   const BarLayout& l = p.layout;
-  QImage image(std::max(l.width, 1), std::max(l.height, 1), QImage::Format_RGB32);
+  const QRect bar(0, 0, std::max(l.width, 1), std::max(l.height, 1));
+  QImage image(DeviceRect(bar, p.scale).size(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(p.scale);
   image.fill(p.panelColor);
   QPainter painter(&image);
   const QPalette palette = QGuiApplication::palette();
 
   // The bar: outer bevel raised, then the inner bevel; the pattern fills what is left.
-  QRect inside = DrawBevel(painter, image.rect(), Bevel::Raised, kBarBevelWidth, palette);
+  QRect inside = DrawBevel(painter, bar, Bevel::Raised, kBarBevelWidth, palette);
   if (p.sunken) inside = DrawBevel(painter, inside, Bevel::Lowered, kBarBevelWidth, palette);
   if (p.pattern) PaintPattern(painter, inside, p.patternFile, p.drawMode, p.programDir);
 
-  // The text on its surface, embossed at (8, 8) of it.
+  // The text on its surface, embossed at (8, 8) of it, line under line.
   painter.save();
   painter.setClipRect(l.textArea.intersected(inside));
   painter.setFont(p.barFont);
-  DrawEmbossed(painter, l.textArea.left() + 8, l.textArea.top() + 8, QStringFromSjis(p.barText),
-               p.barTextColor);
+  for (int i = 0; i < p.barLines.size(); ++i) {
+    DrawEmbossed(painter, l.textArea.left() + 8, l.textArea.top() + 8 + i * l.lineSpacing,
+                 p.barLines[i], p.barTextColor);
+  }
   painter.restore();
 
   // The clock box, with the digits' surface on its inside.

@@ -6,8 +6,11 @@
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
+#include "bar/BarRenderer.h"
 #include "platform/X11Connection.h"
 
 namespace zolt {
@@ -15,8 +18,8 @@ namespace {
 
 class X11BarSurface : public BarSurface {
  public:
-  X11BarSurface(Display* display, Window parent)
-      : display_(display), xcb_(XGetXCBConnection(display)) {
+  X11BarSurface(Display* display, Window parent, qreal scale)
+      : display_(display), xcb_(XGetXCBConnection(display)), scale_(scale) {
     // No events selected: pointer and key events go on to the bar window, and what a move
     // uncovers is repainted by the server without telling anyone.
     XSetWindowAttributes attributes{};
@@ -50,13 +53,15 @@ class X11BarSurface : public BarSurface {
     });
   }
 
-  void SetGeometry(const QRect& rect) override {
+  void SetGeometry(const QRect& windowRect) override {
+    const QRect rect = Device(windowRect);
     XMoveResizeWindow(display_, window_, rect.x(), rect.y(), unsigned(std::max(rect.width(), 1)),
                       unsigned(std::max(rect.height(), 1)));
     XFlush(display_);
   }
 
-  void Move(const QPoint& position) override {
+  void Move(const QPoint& windowPosition) override {
+    const QPoint position = Device(windowPosition);
     const uint32_t xy[] = {uint32_t(position.x()), uint32_t(position.y())};
     xcb_configure_window(xcb_, uint32_t(window_), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
   }
@@ -102,8 +107,8 @@ class X11BarSurface : public BarSurface {
     }
     const auto width = uint16_t(piece.width());
     const auto height = uint16_t(piece.height());
-    const auto x = int16_t(at.x());
-    const auto y = int16_t(at.y());
+    const auto x = int16_t(Device(at).x());
+    const auto y = int16_t(Device(at).y());
     xcb_copy_area(xcb_, uint32_t(kept->second), uint32_t(pixmap_), tickGc_, 0, 0, x, y, width,
                   height);
     xcb_clear_area(xcb_, 0, uint32_t(window_), x, y, width, height);
@@ -116,7 +121,8 @@ class X11BarSurface : public BarSurface {
 
   void Flush() override { xcb_flush(xcb_); }
 
-  bool SetBackdrop(const QRect& rect, const QColor& color) override {
+  bool SetBackdrop(const QRect& windowRect, const QColor& color) override {
+    const QRect rect = Device(windowRect);
     XSetWindowBackground(display_, backdrop_, color.rgb() & 0xFFFFFF);
     XMoveResizeWindow(display_, backdrop_, rect.x(), rect.y(), unsigned(std::max(rect.width(), 1)),
                       unsigned(std::max(rect.height(), 1)));
@@ -126,7 +132,8 @@ class X11BarSurface : public BarSurface {
     return true;
   }
 
-  bool FillBackdrop(const QRect& rect, const QColor& color) override {
+  bool FillBackdrop(const QRect& windowRect, const QColor& color) override {
+    const QRect rect = Device(windowRect);
     const uint32_t pixel = color.rgb() & 0xFFFFFF;
     xcb_change_gc(xcb_, tickGc_, XCB_GC_FOREGROUND, &pixel);
     const xcb_rectangle_t box{int16_t(rect.x()), int16_t(rect.y()), uint16_t(rect.width()),
@@ -136,6 +143,9 @@ class X11BarSurface : public BarSurface {
   }
 
  private:
+  QPoint Device(const QPoint& p) const { return {qRound(p.x() * scale_), qRound(p.y() * scale_)}; }
+  QRect Device(const QRect& r) const { return DeviceRect(r, scale_); }
+
   // Sends an image (RGB32, the pixel layout of a 24-bit TrueColor screen) into a pixmap.
   void Put(Pixmap target, const QImage& rgb, const QPoint& at) {
     const int screen = DefaultScreen(display_);
@@ -152,6 +162,7 @@ class X11BarSurface : public BarSurface {
 
   Display* display_;
   xcb_connection_t* xcb_;  // the same connection
+  qreal scale_;
   uint32_t tickGc_ = 0;
   Window backdrop_ = 0;
   Window window_ = 0;
@@ -172,10 +183,10 @@ bool IsTrueColor24(Display* display) {
 
 }  // namespace
 
-std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent) {
+std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent, qreal scale) {
   Display* display = SharedXDisplay();
   if (!display || !parent || !IsTrueColor24(display)) return nullptr;
-  return std::make_unique<X11BarSurface>(display, Window(parent));
+  return std::make_unique<X11BarSurface>(display, Window(parent), scale);
 }
 
 bool WindowManagerSpansMonitors() {
@@ -215,6 +226,32 @@ void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right
   XSendEvent(display, DefaultRootWindow(display), False,
              SubstructureRedirectMask | SubstructureNotifyMask, &event);
   XFlush(display);
+}
+
+void KeepOutOfTaskLists(WId window) {
+  Display* display = SharedXDisplay();
+  if (!display || !window) return;
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  std::vector<Atom> states;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long left = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, Window(window), state, 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &left, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    states.assign(atoms, atoms + count);
+  }
+  if (data) XFree(data);
+  for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
+    const Atom atom = XInternAtom(display, name, False);
+    if (std::find(states.begin(), states.end(), atom) == states.end()) states.push_back(atom);
+  }
+  XChangeProperty(display, Window(window), state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), int(states.size()));
+  XSync(display, False);  // on the server before Qt, on its own connection, reads it to map
 }
 
 }  // namespace zolt

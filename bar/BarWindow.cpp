@@ -24,6 +24,7 @@
 #include "platform/sjis.h"
 #include "widgets/ColorsQt.h"
 #include "widgets/FontSetup.h"
+#include "widgets/MessageBoxQt.h"
 
 namespace zolt {
 namespace {
@@ -83,6 +84,16 @@ EdgeMonitors FindEdgeMonitors() {
   return edges;
 }
 
+void SpanAllMonitors(WId window) {
+  const EdgeMonitors edges = FindEdgeMonitors();
+  SpanFullScreenMonitors(window, edges.top, edges.bottom, edges.left, edges.right);
+}
+
+// marco keeps a spanning request that comes before the window is full-screen and applies it
+// only to one that comes after: asked again when the window manager fits the full-screen
+// window to one monitor, a few times at most (a window manager may ignore it for good).
+constexpr int kSpanRequestsAfterFullScreen = 3;
+
 int Today() {
   const LocalDateTime now = Now();
   return now.year * 10000 + now.month * 100 + now.day;
@@ -94,6 +105,8 @@ BarWindow::BarWindow(BarPasswordPrompt prompt, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       prompt_(std::move(prompt)) {
   params_ = &noParams_;
+  // Named for the program where a window list still shows it (it keeps out of task bars).
+  setWindowTitle(MessageBoxCaption());
   setWindowModality(Qt::ApplicationModal);
   // The background is painted once per exposure; nothing fills it behind our back.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -176,6 +189,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     contentDirty_ = true;
   }
   backdrop_ = barPanel_->SetBackdrop(rect(), WindowColor());
+  KeepOutOfTaskLists(winId());  // the window manager drops it when the window is withdrawn
   startBar();
   // The window manager's full-screen state, above panels on every monitor: a size request
   // alone is maximised into the work area by mutter and KWin. A window manager that cannot
@@ -185,13 +199,12 @@ void BarWindow::ShowModal(AbsenceParams& params) {
   setWindowState(fullScreen ? windowState() | Qt::WindowFullScreen
                             : windowState() & ~Qt::WindowFullScreen);
   show();
-  if (fullScreen && several) {
-    const EdgeMonitors edges = FindEdgeMonitors();
-    SpanFullScreenMonitors(winId(), edges.top, edges.bottom, edges.left, edges.right);
-  }
+  spanRequestsLeft_ = fullScreen && several ? kSpanRequestsAfterFullScreen : 0;
+  if (spanRequestsLeft_ > 0) SpanAllMonitors(winId());
   raise();
   activateWindow();
   focusButton->setFocus();
+  if (params.PWReq) inputGrab_.Start(windowHandle());
   SuspendScreenSaver();
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -201,6 +214,7 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     stopBar();
     hide();
   }
+  inputGrab_.Stop();
   ResumeScreenSaver();
   params_ = &noParams_;  // the caller's record is not ours beyond this absence
 }
@@ -211,6 +225,10 @@ void BarWindow::resizeEvent(QResizeEvent* event) {
   // The window manager gave the window another size (the full-screen state came after the
   // window was mapped, or a panel took its place): the backdrop and the bar follow.
   if (backdrop_) barPanel_->SetBackdrop(rect(), WindowColor());
+  if (spanRequestsLeft_ > 0 && geometry() != WholeDesktop()) {
+    --spanRequestsLeft_;
+    SpanAllMonitors(winId());
+  }
   if (KeepBarInside(state_, ScreenWidth(), ScreenHeight(), layout_.width, layout_.height)) {
     MoveBar();
   }
@@ -237,19 +255,17 @@ void BarWindow::startBar() {
   clockFont_ = QFontOf(look_.ClockFont);
   ComposeBarText();
 
-  // Shrink to fit four fifths of the screen, one point at a time, with a floor.
-  const int limit = ScreenWidth() * 4 / 5;
+  // Shrink to fit four fifths of the screen on one line, one point at a time, down to a
+  // readable size; from there on the text takes further lines (SizeBar breaks it).
+  const int widthLimit = ScreenWidth() * 4 / 5;
+  const int heightLimit = ScreenHeight() * 4 / 5;
   const int fitted = ShrinkFontSize(barFont_.pointSize(), kMinBarFontPoints, [&](int size) {
-    if (size != barFont_.pointSize()) {
-      barFont_.setPointSize(size);
-      clockFont_.setPointSize(std::max(size - 1, 1));
-    }
-    return SizeBar(false) > limit;
+    if (size != barFont_.pointSize()) SetFontSizes(size);
+    const int width = SizeBar(false);
+    if (size > kReadableBarFontPoints && layout_.lineCount > 1) return true;
+    return width > widthLimit || (layout_.lineCount > 1 && layout_.height > heightLimit);
   });
-  if (fitted != barFont_.pointSize()) {
-    barFont_.setPointSize(fitted);
-    clockFont_.setPointSize(std::max(fitted - 1, 1));
-  }
+  if (fitted != barFont_.pointSize()) SetFontSizes(fitted);
 
   SeedRandomFromClock();
   SizeBar(false);
@@ -402,14 +418,41 @@ std::string BarWindow::GetClockText() {
   return clock.text;
 }
 
+void BarWindow::SetFontSizes(int points) {
+  barFont_.setPointSize(points);
+  clockFont_.setPointSize(std::max(points - 1, ClockFloorPoints()));
+}
+
+int BarWindow::ClockFloorPoints() const {
+  return std::max(std::min(int(look_.ClockFont.size), kReadableClockFontPoints), 1);
+}
+
+int BarWindow::ClockFloorHeight() const {
+  QFont font = clockFont_;
+  font.setPointSize(std::min(clockFont_.pointSize(), ClockFloorPoints()));
+  return QFontMetrics(font).height();
+}
+
 int BarWindow::SizeBar(bool repaint) {
   state_.ClockShown = GetClockText();
   const QFontMetrics bar(barFont_);
   const QFontMetrics clock(clockFont_);
   static const QString fullWidthSpace = QStringFromSjis(Sjis("　"));
-  layout_.height = BarHeight(bar.height());
-  layout_.width = BarWidth(clock.horizontalAdvance(QStringFromSjis(state_.ClockShown)),
-                           bar.horizontalAdvance(QStringFromSjis(state_.BarText) + fullWidthSpace));
+  const int clockWidth = clock.horizontalAdvance(QStringFromSjis(state_.ClockShown));
+  const int spaceWidth = bar.horizontalAdvance(fullWidthSpace);
+  const bool italic = clockFont_.italic();
+  // A text wider than four fifths of the screen beside the clock goes on in further lines.
+  const int room = TextRoom(ScreenWidth() * 4 / 5, clockWidth, spaceWidth, italic);
+  barLines_ = WrapBarText(QStringFromSjis(state_.BarText), barFont_, room);
+  int widest = 0;
+  for (const QString& line : barLines_) widest = std::max(widest, bar.horizontalAdvance(line));
+  layout_.lineCount = int(barLines_.size());
+  layout_.lineSpacing = bar.lineSpacing();
+  const int clockHeight = ClockFloorHeight();
+  layout_.oneLineHeight = BarHeight(bar.height(), clockHeight);
+  layout_.height =
+      BarHeight(bar.height() + (layout_.lineCount - 1) * layout_.lineSpacing, clockHeight);
+  layout_.width = BarWidth(clockWidth, widest, spaceWidth, italic);
   if (repaint) DrawBarText();
   return layout_.width;
 }
@@ -422,7 +465,8 @@ void BarWindow::DrawBarText() {
 void BarWindow::LayoutClock() {
   state_.ClockShown = GetClockText();
   const QString clockText = QStringFromSjis(state_.ClockShown);
-  const int top = ClockBoxTop();
+  const int boxHeight = ClockBoxHeight(layout_.height, layout_.oneLineHeight);
+  const int top = ClockBoxTop(layout_.height, boxHeight);
   const QFontMetrics label(ReturnLabelFont());
   const QString labelText = QString::fromStdString(ReturnAtLabel());
   const int labelLeft = layout_.returnLabel.left();
@@ -430,8 +474,8 @@ void BarWindow::LayoutClock() {
                                   layout_.returnLabel.height());
   layout_.returnLabel.moveLeft(labelLeft);
   layout_.clockBox.setTop(top);
-  layout_.clockBox.setHeight(ClockBoxHeight(layout_.height));
-  const int boxHeight = layout_.clockBox.height();
+  layout_.clockBox.setHeight(boxHeight);
+  // The bar is high enough for the clock at its floor: the shrinking stops there at the latest.
   const int size = ShrinkFontSize(clockFont_.pointSize(), kMinClockFontPoints, [&](int points) {
     QFont font = clockFont_;
     font.setPointSize(points);
@@ -469,7 +513,7 @@ void BarWindow::FlushBar() {
   picture.programDir = ProgramDir();
   picture.barFont = barFont_;
   picture.barTextColor = ColorFromSetting(look_.BarFont.color);
-  picture.barText = state_.BarText;
+  picture.barLines = barLines_;
   picture.clockColor = ColorFromSetting(look_.ClockPanelColor);
   picture.clockFont = clockFont_;
   const bool red = params_->DspMode == 1 && state_.ReturnReached && !params_->SaverFlag;
@@ -477,12 +521,13 @@ void BarWindow::FlushBar() {
   picture.clockText = state_.ClockShown;
   picture.digitsShown = clockShown_;
   picture.labelShown = returnLabelVisible_;
+  picture.scale = devicePixelRatioF();
   barImage_ = RenderBar(picture);
   // The colon's pictures stay while what lies under the colon and where it is drawn stay:
   // the minute's new digits leave them as they are.
   const QRect colonRect = ColonRect(layout_, clockFont_);
   const QPoint colonOrigin = ClockSurface(layout_).topLeft() + QPoint(layout_.colonLeft, 0);
-  QImage underColon = barImage_.copy(colonRect);
+  QImage underColon = CopyPart(barImage_, colonRect);
   if (colonRect != colonRect_ || colonOrigin != colonOrigin_ || clockFont_ != colonFont_ ||
       underColon != underColon_) {
     colonRect_ = colonRect;

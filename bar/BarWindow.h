@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "bar/BarInputGrab.h"
 #include "bar/bar_motion.h"
 #include "bar/bar_services.h"
 #include "bar/bar_text.h"
@@ -64,6 +65,7 @@ class BarWindow : public QWidget {
   QRect BarGeometry() const;
   QRect TravelArea() const;
   const BarLayout& Layout() const { return layout_; }
+  const QStringList& BarLines() const { return barLines_; }
   const QFont& BarFont() const { return barFont_; }
   const QFont& ClockFont() const { return clockFont_; }
   bool ReturnLabelVisible() const { return returnLabelVisible_; }
@@ -108,6 +110,12 @@ class BarWindow : public QWidget {
   void ApplyReadBack(const std::string& status);
   int ScreenWidth() const;
   int ScreenHeight() const;
+  // The bar's and the clock's fonts at size points (the clock one point below, down to its
+  // floor).
+  void SetFontSizes(int points);
+  // The size the clock keeps at least, and the height of its text at that size.
+  int ClockFloorPoints() const;
+  int ClockFloorHeight() const;
 
   BarPasswordPrompt prompt_;
   BarState state_;
@@ -117,11 +125,14 @@ class BarWindow : public QWidget {
   QFont barFont_;
   QFont clockFont_;
   BarLayout layout_;
+  QStringList barLines_;  // the text as the bar shows it, line by line
   bool returnLabelVisible_ = false;
   bool clockShown_ = false;    // the clock digits shown
   bool contentDirty_ = true;   // barImage_ must be drawn again
   bool closingByBar_ = false;  // a close that ends the absence
   bool interrupting_ = false;
+  int spanRequestsLeft_ = 0;           // the requests to span every monitor still to send
+  BarInputGrab inputGrab_;             // the keyboard and pointer, while a password guards the bar
   int composedDay_ = 0;                // yyyymmdd of the date line shown
   std::time_t textMinute_ = -1;        // the clock's minute (of the epoch) of the time text
   std::optional<QRect> tickArea_;      // TravelArea during a tick

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "widgets/CentreOnScreen.h"
+#include "widgets/FileDialogFit.h"
 #include "widgets/TitleBar.h"
 #include "widgets/UiText.h"
 
@@ -81,6 +82,7 @@ QFileDialog* PatternChooser::fileDialog() {
   fileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
   fileDialog_->setNameFilter(filter);
   fileDialog_->setOption(QFileDialog::DontUseNativeDialog);
+  FitFileDialogToTexts(*fileDialog_);
   return fileDialog_;
 }
 

@@ -18,7 +18,7 @@ const std::string& DateLineDestination();
 const std::string& ReturnAtLabel();
 
 struct ComposedText {
-  std::string barText;  // at most kMaxLineBytes
+  std::string barText;  // at most kMaxLineBytes; a text cut to that ends in "…"
   bool dateLineShown = false;
 };
 // The credit line, the date line, a "$" destination alone, or header + destination + footer.
@@ -45,20 +45,30 @@ struct BarLayout {
   int clockLeft = 5;
   int colonLeft = 0;
   int minuteLeft = 0;
+  int lineCount = 1;      // lines of the text
+  int lineSpacing = 0;    // from one line of the text to the next
+  int oneLineHeight = 0;  // the bar's height with one line of text
 };
 
-// The bar's size from the measured texts: height text + 30; width clock text + text with a
-// full-width space + 30.
-int BarHeight(int barTextHeight);
-int BarWidth(int clockTextWidth, int barTextWithSpaceWidth);
+// Pixels kept free between the text's end and the clock box.
+inline constexpr int kClockGap = 8;
+// The bar's height: the text's + 30, and never too low for a clock box that holds a clock
+// text of clockTextHeight (the clock's font shrinks to less than the box's height - 10).
+int BarHeight(int barTextHeight, int clockTextHeight);
+// The bar's width: clock text + text (its widest line) + a full-width space + 30, widened
+// where the text would otherwise come within kClockGap of the clock box.
+int BarWidth(int clockTextWidth, int textWidth, int spaceWidth, bool italicClock);
+// The widest text a bar of at most maxBarWidth holds beside its clock.
+int TextRoom(int maxBarWidth, int clockTextWidth, int spaceWidth, bool italicClock);
 // The text's surface at (8, 8), 16 smaller than the bar.
 QRect BarTextRect(int panelWidth, int panelHeight);
 
 // The label across the upper edge of the clock box (its left is set by PlaceClockBox).
 QRect LabelRect(int clockBoxTop, int labelTextWidth, int labelTextHeight, int oldLabelHeight);
-// Top 12, height the bar's - 24.
-int ClockBoxTop();
-int ClockBoxHeight(int panelHeight);
+// Height the bar's - 24, top 12; beside a text of several lines, the box of a one-line bar
+// (oneLineHeight high), centred.
+int ClockBoxHeight(int panelHeight, int oneLineHeight);
+int ClockBoxTop(int panelHeight, int boxHeight);
 // Width from the clock text (+24 italic, +20 upright), at the right end of the bar; the label
 // centred over it.
 void PlaceClockBox(BarLayout& layout, int clockTextWidth, bool italic);
@@ -70,5 +80,12 @@ int ClockLeft(bool italic);
 int ShrinkFontSize(int size, int minSize, const std::function<bool(int)>& tooBig);
 inline constexpr int kMinBarFontPoints = 6;
 inline constexpr int kMinClockFontPoints = 4;
+// Down to this size a text too wide for the screen is set smaller; from it on it goes on in
+// further lines, so that it stays readable from a step away (only a text that would then be
+// too tall for the screen is set smaller still, down to kMinBarFontPoints).
+inline constexpr int kReadableBarFontPoints = 18;
+// The clock follows the text's size down to this size (or its own, when smaller) and no
+// further.
+inline constexpr int kReadableClockFontPoints = 16;
 
 }  // namespace zolt

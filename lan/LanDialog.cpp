@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "ui_LanDialog.h"
+#include "widgets/FileDialogFit.h"
 #include "widgets/MessageBoxQt.h"
 #include "widgets/TextFields.h"
 #include "widgets/TitleBar.h"
@@ -70,6 +71,7 @@ std::optional<std::string> ChoosePresenceFileDialog(const std::string& startDir)
   // Without CaseSensitive the filter also shows "FOLLOWME.DAT" and "followme.dat".
   dialog.setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
   dialog.setNameFilter(UiText("フォローミーデータ (FollowMe.dat)"));
+  FitFileDialogToTexts(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return SjisPath(dialog.selectedFiles().first().toStdString());
 }
@@ -137,11 +139,12 @@ LanDialog::LanDialog(LanDialogServices services, QWidget* parent)
     box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: %1px; }")
                            .arg(kComboItemHeight));
   }
-  MakeSjisField(*handleField, kMaxHandleBytes);
-  MakeSjisField(*followMeDirField, kMaxLineBytes, Kana::AsItIs);
-  for (QComboBox* box : {presenceLinesBox, targetHandleBox}) {
-    MakeSjisField(*box, kMaxLineBytes, Kana::AsItIs);
-  }
+  // Handles and the directory are typed in Latin letters first: direct input on focus.
+  MakeSjisField(*handleField, kMaxHandleBytes, Kana::Direct);
+  MakeSjisField(*followMeDirField, kMaxLineBytes, Kana::Direct);
+  MakeSjisField(*presenceLinesBox, kMaxLineBytes, Kana::Direct);
+  // The same 8 bytes as the handle field: a longer handle would name no PC's line.
+  MakeSjisField(*targetHandleBox, kMaxHandleBytes, Kana::Direct);
   MakeSjisField(*remoteDestinationBox, kMaxLineBytes);
   // On both pages, above the notebook.
   for (QPushButton* button : {okButton, cancelButton, helpButton}) button->raise();

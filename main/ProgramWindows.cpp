@@ -35,6 +35,7 @@
 #include "platform/message_box.h"
 #include "platform/sjis.h"
 #include "settings/SettingsDialog.h"
+#include "widgets/FileDialogFit.h"
 #include "widgets/UiText.h"
 
 namespace zolt {
@@ -53,6 +54,7 @@ std::optional<std::string> ChooseMemoFile(const std::string& startDir) {
   dialog.setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
   dialog.setNameFilter(UiText("メモファイル(*.mem)"));
   dialog.setDefaultSuffix(QStringLiteral("MEM"));
+  FitFileDialogToTexts(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return SjisPath(dialog.selectedFiles().first().toStdString());
 }
@@ -144,6 +146,7 @@ void ProgramWindows::CreateOtherWindows() {
 BarWindow& ProgramWindows::bar() {
   if (!bar_) {
     bar_ = std::make_unique<BarWindow>(PasswordPromptOf(passwordPrompt()));
+    if (mainWindow_) bar_->setWindowIcon(mainWindow_->windowIcon());  // the program's icon
     WatchTicksWhenAsked(*bar_);
   }
   return *bar_;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/password.h"
 #include "core/settings.h"
@@ -26,6 +27,7 @@
 #include "platform/sjis.h"
 #include "widgets/CentreOnScreen.h"
 #include "widgets/FontSetup.h"
+#include "widgets/ScreenPlace.h"
 #include "widgets/TextFields.h"
 #include "widgets/TitleBar.h"
 #include "widgets/UiText.h"
@@ -70,7 +72,7 @@ PasswordPrompt::PasswordPrompt(QWidget* parent)
   okButton->setGeometry(7, 59, 72, 27);
   okButton->setDefault(true);
 
-  cancelButton = new QPushButton("Cancel", this);
+  cancelButton = new QPushButton(UiText("キャンセル"), this);  // as every other Cancel button
   cancelButton->setObjectName("cancelButton");
   cancelButton->setGeometry(111, 59, 72, 27);
 
@@ -238,6 +240,12 @@ void PasswordPrompt::showEvent(QShowEvent* e) {
   if (okButton->icon().isNull()) {
     okButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     cancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // "キャンセル" and its icon need more than the 72 pixels designed for "Cancel": the button
+    // grows about its designed centre, into the gaps beside it.
+    const int width = std::max(cancelButton->width(), cancelButton->sizeHint().width());
+    const QRect designed = cancelButton->geometry();
+    cancelButton->setGeometry(designed.center().x() + 1 - width / 2, designed.y(), width,
+                              designed.height());
   }
   QDialog::showEvent(e);
   raise();
@@ -273,6 +281,7 @@ void PasswordPrompt::onCancelClicked() {
 
 void PasswordPrompt::onMemoClicked() {
   setFixedSize(kClientWidth, memoText->y() + memoText->height() + 16);
+  KeepInsideScreen(*this);  // it grows downwards: at a large scale its foot may leave the screen
   memoButton->setEnabled(false);
   memoText->setFocus();
 }

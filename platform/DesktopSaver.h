@@ -1,13 +1,14 @@
-// The desktop's own screen saver and blanking, held off through org.freedesktop.ScreenSaver
-// on the session bus (GNOME, KDE Plasma, Xfce and others offer it, on X11 and on Wayland).
-// The X server's saver (ScreenSaver.h) does not reach them. Without a bus or without the
-// service every call does nothing.
+// The desktop's own screen saver and blanking, held off on the session bus through
+// org.freedesktop.ScreenSaver (GNOME, KDE Plasma, Xfce and others, on X11 and on Wayland) and
+// the session manager's idle inhibition (GNOME, MATE, Cinnamon). The X server's saver
+// (ScreenSaver.h) does not reach them. Without a bus or without the services every call does
+// nothing.
 #pragma once
 
 namespace zolt {
 
-// One hold of the desktop saver: Hold asks for an inhibition (once; a second Hold while
-// held does nothing), Release ends it (nothing when not held).
+// One hold of the desktop saver: Hold asks every service for an inhibition (once; a second
+// Hold while held does nothing), Release ends them (nothing when not held).
 class DesktopSaverHold {
  public:
   explicit DesktopSaverHold(const char* reason) : reason_(reason) {}
@@ -20,10 +21,13 @@ class DesktopSaverHold {
   void Release();
   bool held() const { return held_; }
 
+  static constexpr int kServices = 2;  // the screen-saver service, the session manager
+
  private:
   const char* reason_;
   bool held_ = false;
-  unsigned cookie_ = 0;  // the service's cookie for the inhibition
+  bool servicesHeld_[kServices] = {};
+  unsigned cookies_[kServices] = {};  // each service's cookie for its inhibition
 };
 
 // The hold of the main window while the idle start is on.

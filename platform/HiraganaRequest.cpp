@@ -51,7 +51,7 @@ QString IbusAddress() {
 
 // ibus-daemon takes PropertyActivate only from the input context's own connection (Qt's), so
 // the mozc engine is asked itself: every engine object of ibus-mozc's connection.
-void AskIbus() {
+void AskIbus(const QString& mode) {
   const QString address = IbusAddress();
   if (address.isEmpty()) return;
   QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("zolt-ibus"));
@@ -67,7 +67,7 @@ void AskIbus() {
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(list), qApp);
   QObject::connect(
       watcher, &QDBusPendingCallWatcher::finished, qApp,
-      [bus, mozc, engines](QDBusPendingCallWatcher* call) mutable {
+      [bus, mozc, engines, mode](QDBusPendingCallWatcher* call) mutable {
         call->deleteLater();
         const QDBusPendingReply<QString> reply = *call;
         if (reply.isError()) return;
@@ -80,33 +80,36 @@ void AskIbus() {
           QDBusMessage activate = QDBusMessage::createMethodCall(
               mozc, engines + u'/' + node, QStringLiteral("org.freedesktop.IBus.Engine"),
               QStringLiteral("PropertyActivate"));
-          activate << QStringLiteral("InputMode.Hiragana") << 1u;  // checked
+          activate << mode << 1u;  // checked
           bus.send(activate);
         }
       });
 }
 
-void AskFcitx() {
+void AskFcitx(bool on) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage activate = QDBusMessage::createMethodCall(
       QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-      QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("Activate"));
+      QStringLiteral("org.fcitx.Fcitx.Controller1"),
+      on ? QStringLiteral("Activate") : QStringLiteral("Deactivate"));
   activate.setAutoStartService(false);  // never start an input method the user does not run
   bus.send(activate);
 }
 
 }  // namespace
 
-void RequestHiragana() {
+void RequestInputMode(InputMode mode) {
   QPointer<QWidget> field = QApplication::focusWidget();
   if (!field || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
-  QTimer::singleShot(kAfterFocusMs, qApp, [field] {
+  QTimer::singleShot(kAfterFocusMs, qApp, [field, mode] {
     if (!field || QApplication::focusWidget() != field) return;
+    const bool hiragana = mode == InputMode::Hiragana;
     // The input method Qt was told to use, or both when it chose by itself.
     const QString module = qEnvironmentVariable("QT_IM_MODULE");
-    if (!module.startsWith(QLatin1String("fcitx"))) AskIbus();
-    if (module != QLatin1String("ibus")) AskFcitx();
+    if (!module.startsWith(QLatin1String("fcitx")))
+      AskIbus(hiragana ? QStringLiteral("InputMode.Hiragana") : QStringLiteral("InputMode.Direct"));
+    if (module != QLatin1String("ibus")) AskFcitx(hiragana);
   });
 }
 

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libx11-dev libxi-dev libxfixes-dev libxss-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick
   marco
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-urw-base35 fonts-liberation2 fonts-dejavu-core
   xdg-utils clang-format qt6-translations-l10n
@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db
   openssh-server openssh-client sshfs fuse3 util-linux procps
   mutter gnome-session-bin gnome-settings-daemon kwin-wayland libcap2-bin
+  mate-session-manager mate-screensaver marco mate-panel mate-settings-daemon-common mate-menus dconf-service dconf-gsettings-backend
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   strace
   xxd libglib2.0-bin

@@ -9,13 +9,17 @@
 #          (tests/programs/kwin_fake_key, named by a .desktop file);
 #   panel  mutter as the X11 window manager on Xvfb with a top panel (a dock window with a
 #          strut, tests/programs/dock_panel);
-#   monitors  KWin with two virtual outputs side by side and the panel on XWayland.
+#   monitors  KWin with two virtual outputs side by side and the panel on XWayland;
+#   mate   mate-session with marco, mate-screensaver (blank and lock after a minute idle) and
+#          mate-panel on Xvfb;
+#   marco  marco on two RandR monitors of one Xvfb screen.
 # On gnome and kde: the program with the idle start on (StartDelay 30) never starts the bar
 # while a key comes every 5 s, starts it about 30 s after the last key although its own
 # screen-saver hold is held, a character key ends it, and it starts once more while another
 # client holds an inhibition too; with a top panel on XWayland, the bar is full-screen over the
 # output. On panel: the bar is full-screen over the panel, which does not show in a screenshot.
-# On monitors: the bar window is full-screen over both outputs.
+# On monitors and marco: the bar window is full-screen over both. On mate: 72 s of bar
+# without input and the saver stays off; a minute after the bar it starts.
 # Each desktop runs as an unprivileged user in a mount namespace of its own (its own
 # /tmp/.X11-unix), so that its X display and session sockets meet no other test's. Says
 # "skipped" only where a compositor cannot start. Exits non-zero on a failure.
@@ -408,6 +412,101 @@ case_monitors() {
   read -r -t 10 line <&"$bar_out"
 }
 
+# marco on one wide Xvfb screen split into two RandR monitors.
+case_marco() {
+  start_session_bus
+  local started
+  start_xvfb 2048x768 "$runtime/xvfb.log"
+  started=$?
+  pids+=("$xvfb_pid")
+  [ "$started" = 0 ] || { echo "skipped: marco: Xvfb did not start"; return; }
+  xrandr --setmonitor LEFT 1024/270x768/200+0+0 screen >/dev/null &&
+    xrandr --setmonitor RIGHT 1024/270x768/200+1024+0 none >/dev/null ||
+    { fail "marco: the two monitors cannot be set"; return; }
+  start_window_manager 20 "$runtime/wm.log" "${ZOLT_TEST_WM:-marco}" --replace
+  started=$?
+  pids+=("$wm_pid")
+  [ "$started" = 0 ] || { fail "marco: the window manager did not start"; tail -5 "$runtime/wm.log"; return; }
+  echo "marco: $("${ZOLT_TEST_WM:-marco}" --version 2>/dev/null | head -1) on $DISPLAY:" \
+    "$(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | sed 's|/[-0-9]*||g' | paste -sd' ' -)"
+  local line
+  start_tool bar "$build/BarShow" --dest "食堂" --seconds 5
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "marco: BarShow: $line"; return; }
+  local window=${line#shown }
+  sleep 2
+  local geometry
+  geometry=$(window_geometry "$window")
+  echo "marco: the bar window at $geometry"
+  [ "$geometry" = "2048x768+0+0" ] || fail "marco: the bar window at $geometry, not over both monitors"
+  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "marco: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  read -r -t 10 line <&"$bar_out"
+}
+
+# MATE's session on Xvfb: mate-session with marco, mate-screensaver (blank and lock after one
+# minute of idle time, the shortest its setting allows) and mate-panel. MATE offers no
+# org.freedesktop.ScreenSaver: the screen saver starts when the session manager marks the
+# session idle, so the bar holds the session manager's idle inhibition.
+case_mate() {
+  # dconf-service, started by the bus, keeps the settings where XDG_CONFIG_HOME says.
+  export XDG_CONFIG_HOME=$runtime/config XDG_CONFIG_DIRS=$runtime/xdg NO_AT_BRIDGE=1 GTK_A11Y=none
+  start_session_bus
+  # The session's autostart is the screen saver alone; the menus are the system's.
+  mkdir -p "$runtime/xdg/autostart"
+  cp /etc/xdg/autostart/mate-screensaver.desktop "$runtime/xdg/autostart/"
+  ln -s /etc/xdg/menus "$runtime/xdg/menus"
+  local started
+  start_xvfb 1280x720 "$runtime/xvfb.log"
+  started=$?
+  pids+=("$xvfb_pid")
+  [ "$started" = 0 ] || { echo "skipped: mate: Xvfb did not start"; return; }
+  gsettings set org.mate.session required-components-list "['windowmanager']" &&
+    gsettings set org.mate.session idle-delay 1 &&
+    gsettings set org.mate.screensaver idle-activation-enabled true &&
+    gsettings set org.mate.screensaver lock-enabled true &&
+    gsettings set org.mate.screensaver lock-delay 0 ||
+    { fail "mate: the session's settings cannot be written (dconf)"; return; }
+  mate-session >"$runtime/mate-session.log" 2>&1 &
+  pids+=($!)
+  until_true 30 bus_has org.mate.ScreenSaver && until_true 10 x_window_manager_up ||
+    { fail "mate: mate-session did not start marco and mate-screensaver"; tail -5 "$runtime/mate-session.log"; return; }
+  # mate-panel outside the session's required components, which wait 30 s for its registration.
+  mate-panel >"$runtime/mate-panel.log" 2>&1 &
+  pids+=($!)
+  saver_active() { mate-screensaver-command -q 2>/dev/null | grep -q 'is active'; }
+  echo "mate: $(mate-session --version 2>/dev/null), $(mate-screensaver --version 2>/dev/null)," \
+    "$(marco --version 2>/dev/null | head -1), mate-panel on $DISPLAY"
+
+  # 75 s of bar with no input: more than the saver's 60 s.
+  xdotool key shift
+  start_tool bar "$build/BarShow" --dest "食堂" --seconds 75
+  local line
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "mate: BarShow: $line"; return; }
+  local start blanked=0 lit
+  start=$(now_ms)
+  while [ $(($(now_ms) - start)) -lt 72000 ]; do
+    sleep 2
+    saver_active && blanked=$((blanked + 1))
+  done
+  import -window root "$runtime/shot.png" 2>/dev/null
+  lit=$(convert "$runtime/shot.png" -fx 'r+g+b>0.3' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
+  echo "mate: after 72 s of bar the saver was active in $blanked of 36 looks, $lit lit pixels on the screen"
+  [ "$blanked" = 0 ] || fail "mate: mate-screensaver blanked the screen over the bar"
+  [ "${lit:-0}" -gt 1000 ] || fail "mate: the screen is dark over the bar ($lit lit pixels)"
+  read -r -t 10 line <&"$bar_out"
+
+  # Once the bar is gone its hold is released: the saver starts after a minute of idle time.
+  local ended
+  ended=$(now_ms)
+  if until_true 80 saver_active; then
+    echo "mate: the saver started $(($(now_ms) - ended)) ms after the bar ended"
+  else
+    fail "mate: the saver did not start within 80 s after the bar (a hold left?)"
+  fi
+}
+
 run_case() {
   desktop=$1
   build=$2
@@ -425,7 +524,7 @@ if [ "${1:-}" = --case ]; then
 fi
 
 build=$(realpath "${1:-build}")
-for tool in mutter kwin_wayland Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo xrandr \
+for tool in mutter kwin_wayland mate-session marco mate-screensaver mate-panel gsettings Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo xrandr \
   import convert; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
 done
@@ -462,7 +561,7 @@ if [ ${#as_user[@]} -gt 0 ]; then
 fi
 
 runtimes=() case_pids=()
-for desktop in gnome kde panel monitors; do
+for desktop in gnome kde panel monitors mate marco; do
   runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
   private_dir "$runtime"
   runtimes+=("$runtime")

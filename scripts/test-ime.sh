@@ -12,7 +12,15 @@
 #   - a character with no Shift-JIS code (🍣, 𠮷) is refused with its message and reaches no
 #     file;
 #   - each field asks for hiragana on focus: mozc starts in direct input, and the romaji typed
-#     are converted all the same.
+#     are converted all the same;
+#   - number, path and handle fields ask for direct input on focus after a phrase field asked
+#     for hiragana: 120 in the idle delay, 12 and 30 in the return-time dialog (the presence
+#     file gets "@12:30"), the directory typed as it stands;
+#   - a 9-byte handle pasted into "LANハンドル選択" is cut at 8 bytes, a conversion cut in the
+#     handle field says so; a refused key in a password field is not named; a click on a
+#     control under a notice reaches the control;
+#   - a paste from a clipboard owner that serves once (xclip -loops 1) leaves the program
+#     running and the list as it was, or with the pasted text.
 # Skips an input method, saying so, only where it cannot start. Exits non-zero on a failure.
 # Usage: scripts/test-ime.sh [BUILD_DIR]   (default: build); ZOLT_IME_KEEP=1 keeps the files
 # and logs of the run, ZOLT_IME_SHOTS=DIR puts a screenshot of the memo's refusal there.
@@ -27,7 +35,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in Xvfb dbus-daemon xdotool setpriv iconv xxd gdbus; do
+for tool in Xvfb dbus-daemon xdotool xclip setpriv iconv xxd gdbus; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
 done
 [ -x "$build/ImeProbe" ] || { echo "FAILED: $build/ImeProbe is not built"; exit 1; }
@@ -127,16 +135,59 @@ run_cases() {
   say settings && expect "opened settings" >/dev/null
   click tab pages 0
   click destinationPhrasesText && key ctrl+End Return && convert kaigishitsu
+  # A paste from an owner that serves once (under fcitx5 its clipboard watcher takes that
+  # one answer): the program goes on and nothing typed is lost.
+  local list
+  list=$(text_of destinationPhrasesText)
+  "${session[@]}" xclip -selection clipboard -i -loops 1 -quiet <<<"x" >/dev/null 2>&1 &
+  local xclip_pid=$!
+  sleep 0.5
+  key ctrl+v
+  stop "$xclip_pid"
+  if ! kill -0 "$probe_pid" 2>/dev/null; then
+    fail "$im: the program ended at a paste from a one-shot clipboard owner"
+    wait "$probe_pid" 2>/dev/null
+    probe_pid=""
+    return
+  fi
+  case $(text_of destinationPhrasesText) in
+    "$list") echo "$im: one-shot clipboard paste: nothing came, the list is as it was" ;;
+    "$list$(sjis x)"*) echo "$im: one-shot clipboard paste: the text came" ;;
+    *) fail "$im: the list changed at a one-shot paste: '$(utf8 "$(text_of destinationPhrasesText)")'" ;;
+  esac
   keys 🍣
   check_tip 🍣 "destination list"
+  [ -n "${ZOLT_IME_SHOTS:-}" ] && import -window root "$ZOLT_IME_SHOTS/$im-list-notice.png"
+  # Where the notice has no free place (here over the list's tabs), it takes no click: one
+  # on the control under it reaches the control.
+  local covered
+  covered=$(ask covered at)
+  if [ "$covered" = none ] || [ "$covered" = TIMEOUT ]; then
+    echo "$im: the list's notice covers no control"
+  else
+    xdotool mousemove ${covered% *} click 1
+    sleep 0.3
+    [ "$(ask pressed)" = "${covered##* }" ] ||
+      fail "$im: a click on ${covered##* } under the notice went to $(ask pressed)"
+    click tab phraseListTabs 1 && click destinationPhrasesText && key ctrl+End
+  fi
   keys himitsu
   click tab pages 2
-  click passwordField && keys abc
+  # A refused key in a masked field is not named.
+  click passwordField && keys é
+  [ "$(ask tip)" = "$(utf8_hex 使えない文字です)" ] ||
+    fail "$im: password field: the notice shows '$(ask tip | xxd -r -p)'"
+  keys abc
+  # The idle delay, after the list asked for hiragana: asks for direct input itself.
+  click tab pages 4
+  click startDelayField && key ctrl+a && keys 120
   click okButton
   expect "closed settings" >/dev/null || fail "$im: the settings dialog did not close"
   local ini dat
   ini=$(tr -d '\r' <"$home/ZOLT.INI" 2>/dev/null)
   dat=$(file_hex "$home/ZOLT.DAT")
+  grep -qx 'StartDelay=120' <<<"$ini" ||
+    fail "$im: 120 typed into the idle delay: ZOLT.INI has '$(grep -a StartDelay <<<"$ini")'"
   grep -qx 'PWstr=abc' <<<"$ini" ||
     fail "$im: composition left in the destination list: ZOLT.INI has" \
       "'$(grep -ai pwstr <<<"$ini" | iconv -f CP932 -t UTF-8)'"
@@ -169,28 +220,63 @@ run_cases() {
   [[ $memo != *"$(sjis かくに)"* ]] || fail "$im: the cancelled composition is in the memo file"
   ! has_question_mark "$memo_file" || fail "$im: the memo file holds a '?'"
 
-  # The LAN handle: 8 bytes at a whole character ("a田中一郎" keeps "a田中一").
+  # The LAN handle: 8 bytes at a whole character ("a田中一郎" keeps "a田中一", and says so).
   say lan && expect "opened lan" >/dev/null
   click tab pages 0
-  # The handle field leaves the input method as it is: on (ibus keeps one state for the
-  # program), or off in a window that has not turned it on (fcitx5); the half-width "a" is
-  # typed with it off, and Hankaku/Zenkaku turns it on, as a user does.
+  # The handle field asks for direct input (the memo left hiragana on under ibus); the
+  # half-width "a" is typed so, and Hankaku/Zenkaku turns kana on, as a user does.
   click handleField && key ctrl+a BackSpace
-  [ "$im" = ibus ] && key Zenkaku_Hankaku
   keys a && key Zenkaku_Hankaku && convert tanaka && convert ichirou
+  local tip
+  tip=$(ask tip)
+  [ "$tip" = "$(utf8_hex ８バイトまでです：「郎」は入りません)" ] ||
+    fail "$im: the handle cut at 8 bytes says '$(printf '%s' "$tip" | xxd -r -p)'"
   keys 🍣
   check_tip 🍣 "LAN handle"
   local handle
   handle=$(text_of handleField)
   [ "$handle" = "$(sjis a田中一)" ] || fail "$im: the handle field holds '$(utf8 "$handle")', not a田中一"
+  # The directory, typed after kana were on: stored as typed.
+  local share=$base/share-$im
+  mkdir -p "$share" && printf 'SYS:ROSTER #01\r\n' >"$share/FollowMe.DAT" && give_to_user "$share"
+  click followMeDirField && key ctrl+a BackSpace && keys "$share/"
+  [ "$(text_of followMeDirField)" = "$(printf '%s' "$share/" | xxd -p | tr -d '\n')" ] ||
+    fail "$im: the directory field holds '$(utf8 "$(text_of followMeDirField)")', not $share/"
+  # The remote page: a 9-byte handle pasted into "LANハンドル選択" is cut at 8 bytes.
+  click tab pages 1
+  click remoteDestinationBox  # a phrase box: hiragana
+  local remote
+  remote=$(text_of remoteDestinationBox)
+  click targetHandleBox && key ctrl+a BackSpace
+  printf '%s' "b田中位置" | "${session[@]}" xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+  xclip_pid=$!
+  sleep 0.5
+  key ctrl+v
+  stop "$xclip_pid"
+  [ "$(text_of targetHandleBox)" = "$(sjis b田中位)" ] ||
+    fail "$im: the remote handle holds '$(utf8 "$(text_of targetHandleBox)")', not b田中位"
+  [ -n "${ZOLT_IME_SHOTS:-}" ] && import -window root "$ZOLT_IME_SHOTS/$im-handle-notice.png"
+  # The return-time dialog after the phrase box had the focus: 12 and 30 typed.
+  click returnTimeCheck && click changeDestinationButton
+  click returnHourField && key ctrl+a && keys 12
+  click returnMinuteField && key ctrl+a && keys 30 && key Return
+  sleep 0.5
+  local line
+  line=$(file_hex "$share/FollowMe.DAT")
+  [[ $line == *"$(sjis "b田中位:")$remote$(sjis "@12:30")0d0a"* ]] ||
+    fail "$im: the presence file has '$(xxd -r -p <<<"$line" | iconv -f CP932 -t UTF-8)', not b田中位:…@12:30"
   click okButton
   expect "closed lan" >/dev/null || fail "$im: the LAN dialog did not close"
   say quit
   wait "$probe_pid" 2>/dev/null
   probe_pid=""
-  grep -qx "HandleName=a$(printf '\x93\x63\x92\x86\x88\xea')" <(tr -d '\r' <"$home/ZOLT.INI") ||
-    fail "$im: ZOLT.INI has '$(grep -ai handlename "$home/ZOLT.INI" | iconv -f CP932 -t UTF-8)'"
-  echo "$im: destination, settings list, password, memo and handle checked"
+  ini=$(tr -d '\r' <"$home/ZOLT.INI" 2>/dev/null)
+  grep -qx "HandleName=a$(printf '\x93\x63\x92\x86\x88\xea')" <<<"$ini" ||
+    fail "$im: ZOLT.INI has '$(grep -ai handlename <<<"$ini" | iconv -f CP932 -t UTF-8)'"
+  grep -qix "FollowMeFile=$share/FollowMe.DAT" <<<"$ini" ||
+    fail "$im: ZOLT.INI has '$(grep -ai followmefile <<<"$ini")', not the directory typed"
+  echo "$im: destination, settings list, paste, password, idle delay, memo, handle, directory," \
+    "remote handle and return time checked"
 }
 
 # --- ibus with ibus-mozc: mozc set to direct input first, so hiragana comes from the request.

@@ -23,14 +23,21 @@ QValidator::State SjisByteLimit::validate(QString& input, int& pos) const {
   if (SjisFromQString(input).size() <= maxBytes_) return Acceptable;
   const QString after = input.mid(pos);
   const std::size_t afterBytes = SjisFromQString(after).size();
+  QString cut;
   if (afterBytes > maxBytes_) {
-    input = CutToSjisBytes(input, maxBytes_);
+    const QString kept = CutToSjisBytes(input, maxBytes_);
+    cut = input.mid(kept.size());
+    input = kept;
     pos = int(input.size());
-    return Acceptable;
+  } else {
+    const QString before = CutToSjisBytes(input.left(pos), maxBytes_ - afterBytes);
+    cut = input.mid(before.size(), pos - before.size());
+    input = before + after;
+    pos = int(before.size());
   }
-  const QString before = CutToSjisBytes(input.left(pos), maxBytes_ - afterBytes);
-  input = before + after;
-  pos = int(before.size());
+  // Said only of what the user put in: the program's own texts are cut without a word.
+  auto* field = qobject_cast<QWidget*>(parent());
+  if (field && field->hasFocus()) TellCut(*field, maxBytes_, cut);
   return Acceptable;
 }
 

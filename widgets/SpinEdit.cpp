@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "widgets/TextFields.h"
+
 namespace zolt {
 namespace {
 
@@ -17,13 +19,24 @@ std::optional<int> TypedNumber(const QSpinBox& box, QString text) {
   return text.trimmed().toInt();
 }
 
+// Full-width digits and minus (what an input method in kana mode gives) as the ASCII ones,
+// one character for one, so that the caret keeps its place.
+void ToHalfWidthDigits(QString& text) {
+  for (QChar& c : text) {
+    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(c.unicode() - 0xFF10 + u'0');
+    if (c == QChar(0xFF0D) || c == QChar(0x2212)) c = u'-';
+  }
+}
+
 }  // namespace
 
 SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent) {
   setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+  MakeDirectInputField(*this);
 }
 
 QValidator::State SpinEdit::validate(QString& input, int& pos) const {
+  ToHalfWidthDigits(input);
   const QValidator::State state = QSpinBox::validate(input, pos);
   // Out of the range is not yet wrong: fixup brings it in once the number is complete.
   if (state == QValidator::Invalid && TypedNumber(*this, input)) return QValidator::Intermediate;
@@ -31,6 +44,7 @@ QValidator::State SpinEdit::validate(QString& input, int& pos) const {
 }
 
 void SpinEdit::fixup(QString& input) const {
+  ToHalfWidthDigits(input);
   if (const std::optional<int> typed = TypedNumber(*this, input)) {
     input = textFromValue(std::clamp(*typed, minimum(), maximum()));
     if (!prefix().isEmpty() || !suffix().isEmpty()) input = prefix() + input + suffix();

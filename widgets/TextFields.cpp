@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -14,9 +15,12 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
+#include <optional>
 
 #include "platform/HiraganaRequest.h"
 #include "platform/sjis.h"
+#include "widgets/SafePaste.h"
 #include "widgets/SjisByteLimit.h"
 #include "widgets/UiText.h"
 
@@ -67,9 +71,15 @@ class CompositionGuard : public QObject {
           FinishInField(*field);
         return false;
       }
-      case QEvent::FocusIn:
-        if (field->property("zoltHiragana").toBool()) RequestHiragana();
+      case QEvent::FocusIn: {
+        // Every field but a password field says what it wants (ibus keeps one state for the
+        // program), so that what one field asked for never holds in the next.
+        const QVariant kana = field->property("zoltKana");
+        if (kana.isValid() && kana.toInt() != int(Kana::AsItIs))
+          RequestInputMode(kana.toInt() == int(Kana::Hiragana) ? InputMode::Hiragana
+                                                               : InputMode::Direct);
         return false;
+      }
       default:
         return false;
     }
@@ -139,8 +149,9 @@ class CompositionGuard : public QObject {
 };
 
 void Guard(QWidget& field, Kana kana) {
-  field.setProperty("zoltHiragana", kana == Kana::Hiragana);
+  field.setProperty("zoltKana", int(kana));
   CompositionGuard::Instance().Watch(field);
+  TakePastesSafely(field);
 }
 
 // Characters with no code are taken out of whatever went into the memo, however it came
@@ -189,17 +200,109 @@ QString RefusedCharsText(const QString& refused) {
   return quoted + unusable;
 }
 
+namespace {
+
+bool IsMasked(const QWidget& field) {
+  const auto* edit = qobject_cast<const QLineEdit*>(&field);
+  return IsPasswordField(&field) || (edit && edit->echoMode() != QLineEdit::Normal);
+}
+
+// Gets the notice out of the way as soon as the user reaches for what it covers: a press of
+// a mouse button anywhere, or the pointer coming over it.
+class NoticeWatch : public QObject {
+ public:
+  static NoticeWatch& Instance() {
+    static auto* watch = new NoticeWatch(qApp);
+    return *watch;
+  }
+
+  void Follow(QLabel* notice) {
+    if (!installed_) qApp->installEventFilter(this);
+    installed_ = true;
+    if (!pointer_.isActive()) pointer_.start();
+    notice_ = notice;
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (notice_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+      notice_->hide();
+    return false;
+  }
+
+ private:
+  explicit NoticeWatch(QObject* parent) : QObject(parent) {
+    pointer_.setInterval(100);
+    connect(&pointer_, &QTimer::timeout, this, [this] {
+      if (!notice_ || !notice_->isVisible()) {
+        pointer_.stop();
+        return;
+      }
+      if (notice_->rect().contains(notice_->mapFromGlobal(QCursor::pos()))) notice_->hide();
+    });
+  }
+
+  QPointer<QLabel> notice_;
+  QTimer pointer_;
+  bool installed_ = false;
+};
+
+// The places of the window's controls other than the field (and what holds it).
+QList<QRect> OtherControls(const QWidget& field, const QWidget& window) {
+  QList<QRect> controls;
+  for (const QWidget* w : window.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus || w->isWindow()) continue;
+    if (w == &field || w->isAncestorOf(&field) || field.isAncestorOf(w)) continue;
+    controls.append(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()));
+  }
+  return controls;
+}
+
+// Inside the window, under the field or above it, where it covers no other control (a
+// click meant for one still gets there); where there is no such place, under the caret.
+QPoint NoticePlace(const QWidget& field, const QWidget& window, QSize size) {
+  const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const int caretX = caret.isValid() ? std::clamp(caret.left(), 0, field.width()) : 0;
+  const QPoint topLeft = field.mapTo(&window, QPoint(0, 0));
+  const QList<QRect> controls = OtherControls(field, window);
+  std::optional<QPoint> first;
+  for (const int y : {topLeft.y() + field.height(), topLeft.y() - size.height()}) {
+    for (const int x :
+         {topLeft.x() + caretX, topLeft.x(), topLeft.x() + field.width() - size.width()}) {
+      const QPoint place(std::clamp(x, 0, std::max(0, window.width() - size.width())),
+                         std::clamp(y, 0, std::max(0, window.height() - size.height())));
+      const QRect area(place, size);
+      if (area.intersects(QRect(topLeft, field.size()))) continue;
+      if (!first) first = place;
+      if (std::none_of(controls.begin(), controls.end(),
+                       [&area](const QRect& control) { return control.intersects(area); }))
+        return place;
+    }
+  }
+  return first.value_or(QPoint(
+      std::clamp(topLeft.x() + caretX, 0, std::max(0, window.width() - size.width())),
+      std::clamp(topLeft.y() + field.height(), 0, std::max(0, window.height() - size.height()))));
+}
+
+}  // namespace
+
 // A label of our own in the look of a tooltip: Qt's tooltip hides at the next key press or
 // release, which would take the notice away before it is read (the release of the very key
-// that was refused comes a moment later).
-void TellRefused(QWidget& field, const QString& refused) {
+// that was refused comes a moment later). A child of the field's window, so that it stays
+// inside it, and transparent for the mouse, so that a click meant for what lies under it
+// gets there.
+void TellInField(QWidget& field, const QString& text) {
   QApplication::beep();
   delete shownNotice;
-  auto* notice = new QLabel(field.window(), Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+  QWidget* window = field.window();
+  auto* notice = new QLabel(window);
   shownNotice = notice;
   notice->setObjectName(QStringLiteral("RefusalNotice"));
+  notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+  notice->setFocusPolicy(Qt::NoFocus);
   notice->setTextFormat(Qt::PlainText);
-  notice->setText(RefusedCharsText(refused));
+  notice->setText(text);
   notice->setPalette(QToolTip::palette());
   notice->setFont(QToolTip::font());
   notice->setForegroundRole(QPalette::ToolTipText);
@@ -208,10 +311,35 @@ void TellRefused(QWidget& field, const QString& refused) {
   notice->setFrameStyle(QFrame::Box | QFrame::Plain);
   notice->setMargin(2);
   notice->adjustSize();
-  const QRect caret = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-  notice->move(field.mapToGlobal(QPoint(caret.isValid() ? caret.left() : 0, field.height())));
+  if (notice->width() > window->width()) {
+    notice->setWordWrap(true);
+    notice->setFixedWidth(window->width());
+    notice->adjustSize();
+  }
+  notice->move(NoticePlace(field, *window, notice->size()));
+  notice->raise();
   notice->show();
+  NoticeWatch::Instance().Follow(notice);
   QTimer::singleShot(kRefusalShownMs, notice, &QObject::deleteLater);
+}
+
+void TellRefused(QWidget& field, const QString& refused) {
+  // A masked field never shows what was typed into it, not even what it refused.
+  static const QString masked = UiText("使えない文字です");
+  TellInField(field, IsMasked(field) ? masked : RefusedCharsText(refused));
+}
+
+void TellCut(QWidget& field, std::size_t maxBytes, const QString& cut) {
+  QString limit = QString::number(qulonglong(maxBytes));
+  for (QChar& c : limit) c = QChar(c.unicode() - u'0' + 0xFF10);  // full-width digits
+  QString text = limit + UiText("バイトまでです");
+  if (!IsMasked(field) && !cut.isEmpty()) {
+    constexpr int kShownChars = 12;
+    QString shown = cut.left(kShownChars);
+    if (shown.size() < cut.size()) shown += u'…';
+    text += UiText("：「") + shown + UiText("」は入りません");
+  }
+  TellInField(field, text);
 }
 
 QString RefusalShown() {
@@ -231,6 +359,10 @@ void MakeSjisField(QComboBox& box, std::size_t maxBytes, Kana kana) {
 void MakeSjisField(QPlainTextEdit& memo, Kana kana) {
   RefuseUncodable(memo);
   Guard(memo, kana);
+}
+
+void MakeDirectInputField(QWidget& field) {
+  Guard(field, Kana::Direct);
 }
 
 void MakePasswordField(QLineEdit& edit, std::size_t maxBytes) {

@@ -9,7 +9,8 @@ namespace zolt {
 // give: a close button only with Qt::WindowCloseButtonHint, minimise only with
 // Qt::WindowMinimizeButtonHint, and neither resizing nor maximising when the window has a
 // fixed size. (Qt itself asks for every function when a window has no button at all, and
-// always for resizing.) Does nothing for frameless windows and off X11.
+// always for resizing.) A window that offers none of these has no title bar on openbox, which
+// draws all three buttons on every title bar. Does nothing for frameless windows and off X11.
 void TellTitleBarButtons(QWidget* window);
 
 }  // namespace zolt

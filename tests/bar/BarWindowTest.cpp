@@ -307,14 +307,60 @@ TEST_F(BarWindowTest, ReturnTimeReadBackAtItsMinuteIsReached) {
 }
 
 TEST_F(BarWindowTest, LongTextShrinksTheFontUntilItFits) {
-  params_.DestText = "$" + std::string(254, 'W');
+  params_.DestText = Sjis("第二会議室");
+  look_.BarFont.size = 40;
+  look_.ClockFont.size = 39;
+  form_.ApplyLook(look_);
   WhileShown([&] {
-    EXPECT_LT(form_.BarFont().pointSize(), 20);
-    // The clock follows one point below (and may shrink further to fit its box).
+    // Smaller, on one line, and only as much smaller as four fifths of the screen need.
+    EXPECT_LT(form_.BarFont().pointSize(), 40);
+    EXPECT_EQ(form_.BarLines().size(), 1);
+    EXPECT_LE(form_.Layout().width, form_.TravelArea().width() * 4 / 5);
     EXPECT_LE(form_.ClockFont().pointSize(), form_.BarFont().pointSize() - 1);
-    const bool fits = form_.SizeBar(false) <= form_.TravelArea().width() * 4 / 5;
-    EXPECT_TRUE(fits || form_.BarFont().pointSize() == kMinBarFontPoints);
   });
+}
+
+// A message too long for one line at a readable size goes on in further lines: the font stops
+// at its floor, the clock keeps a size of its own in a box it fits, the text never reaches the
+// clock box, and a text cut for length ends in "…".
+TEST_F(BarWindowTest, LongTextTakesFurtherLinesAtAReadableSize) {
+  std::string longDest;
+  while (longDest.size() < 240) longDest += Sjis("東京本社第二会議室で打ち合わせ中です。");
+  struct Case {
+    const char* name;
+    std::string dest;
+    int barPoints;
+    bool cut;
+  } cases[] = {
+      {"200 characters", longDest, 28, true},
+      {"254 narrow letters", "$" + std::string(254, 'W'), 28, false},
+      {"a small font of the user's own", longDest, 12, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    params_.DestText = c.dest;
+    look_.BarFont.size = int16_t(c.barPoints);
+    look_.ClockFont.size = int16_t(c.barPoints - 1);
+    form_.ApplyLook(look_);
+    WhileShown([&] {
+      const BarLayout& layout = form_.Layout();
+      EXPECT_EQ(form_.BarFont().pointSize(), std::min(c.barPoints, kReadableBarFontPoints));
+      EXPECT_GT(form_.BarLines().size(), 1);
+      EXPECT_LE(layout.width, form_.TravelArea().width() * 4 / 5);
+      EXPECT_LE(layout.height, form_.TravelArea().height() * 4 / 5);
+      EXPECT_EQ(form_.BarLines().back().endsWith(QString::fromUtf8("…")), c.cut);
+      const QFontMetrics text(form_.BarFont());
+      for (const QString& line : form_.BarLines()) {
+        EXPECT_LE(layout.textArea.left() + 8 + text.horizontalAdvance(line) + kClockGap,
+                  layout.clockBox.left())
+            << line.toStdString();
+      }
+      EXPECT_GE(form_.ClockFont().pointSize(), std::min(c.barPoints - 1, kReadableClockFontPoints));
+      EXPECT_LT(QFontMetrics(form_.ClockFont()).height(), layout.clockBox.height() - 10);
+      EXPECT_GE(layout.clockBox.top(), 12);
+      EXPECT_LE(layout.clockBox.bottom(), layout.height - 12);
+    });
+  }
 }
 
 TEST_F(BarWindowTest, TextIsEmbossedInThreeLayers) {

@@ -33,9 +33,34 @@ TEST(BarText, ComposeTakesCreditDateLineDollarOrThreePhrases) {
     EXPECT_EQ(composed.barText, c.expected);
     EXPECT_EQ(composed.dateLineShown, c.dateLineShown);
   }
-  AbsenceParams longParams = Phrases("食堂");
-  longParams.HeaderText = std::string(250, 'a');
-  EXPECT_EQ(ComposeBarText(longParams, dateLine).barText.size(), 255u);
+}
+
+// A text cut to the 255 bytes of a line says so with "…", and the cut falls at a whole
+// character: the footer it drops shows as the mark.
+TEST(BarText, ACutTextEndsInAnEllipsisWithinTheLimit) {
+  const auto dateLine = [] { return std::string(); };
+  const std::string ellipsis = Sjis("…");
+  struct Case {
+    std::string header;
+    std::string dest;
+    std::string expected;
+  } cases[] = {
+      // 253 bytes of "a" then a two-byte character: the character goes whole.
+      {std::string(253, 'a'), Sjis("食堂"), std::string(253, 'a') + ellipsis},
+      // One byte short of a character at the cut: that byte is not split off it.
+      {std::string(252, 'a'), Sjis("食堂"), std::string(252, 'a') + ellipsis},
+      // Exactly 255 bytes: nothing cut, no mark.
+      {std::string(243, 'a'), Sjis("食堂"), std::string(243, 'a') + Sjis("食堂にいます")},
+      {"", "$" + std::string(254, 'b'), std::string(254, 'b')},
+  };
+  for (const Case& c : cases) {
+    AbsenceParams params = Phrases("");
+    params.HeaderText = c.header;
+    params.DestText = c.dest;
+    const std::string text = ComposeBarText(params, dateLine).barText;
+    EXPECT_EQ(text, c.expected) << c.header.size();
+    EXPECT_LE(text.size(), 255u);
+  }
 }
 
 TEST(BarText, ClockShowsReturnTimeOnlyWithDisplayOnAndNoSaver) {
@@ -61,10 +86,19 @@ TEST(BarText, ClockShowsReturnTimeOnlyWithDisplayOnAndNoSaver) {
 }
 
 TEST(BarText, BarAndClockBoxGeometry) {
-  EXPECT_EQ(BarHeight(40), 70);
-  EXPECT_EQ(BarWidth(100, 300), 430);
+  EXPECT_EQ(BarHeight(40, 20), 70);
+  EXPECT_EQ(BarHeight(10, 20), 55);  // high enough for the clock's text + 10 in its box
+  EXPECT_EQ(BarWidth(100, 260, 40, false), 430);
+  // A narrow full-width space would bring the text within 8 of the clock box: wider.
+  EXPECT_EQ(BarWidth(100, 260, 10, false), 16 + 260 + 8 + 120 + 12);
+  EXPECT_EQ(BarWidth(100, 260, 10, true), 16 + 260 + 8 + 124 + 12);
+  EXPECT_EQ(TextRoom(430, 100, 40, false), 260);
   EXPECT_EQ(BarTextRect(430, 70), QRect(8, 8, 414, 54));
-  EXPECT_EQ(ClockBoxHeight(70), 46);
+  EXPECT_EQ(ClockBoxHeight(70, 70), 46);
+  EXPECT_EQ(ClockBoxTop(70, 46), 12);
+  // Beside three lines the box of a one-line bar, centred.
+  EXPECT_EQ(ClockBoxHeight(150, 70), 46);
+  EXPECT_EQ(ClockBoxTop(150, 46), 52);
   // The label sits across the upper edge of the clock box.
   EXPECT_EQ(LabelRect(12, 60, 11, 14), QRect(0, 7, 66, 13));
 

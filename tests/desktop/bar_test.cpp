@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/x_grab_probe.h"
 
 namespace {
 
@@ -115,6 +116,10 @@ TEST_F(BarDesktop, CoversTheScreenStaysOnTopAndAKeyEndsIt) {
   EXPECT_GT(StackIndex(window_), StackIndex(other.winId()));
   Shell("xdotool windowactivate --sync " + std::to_string(window_));
 
+  // Without a password the bar holds neither keyboard nor pointer.
+  EXPECT_TRUE(zolt::test::KeyboardFree());
+  EXPECT_TRUE(zolt::test::PointerFree());
+
   Shell("xdotool key shift");  // no character: nothing happens
   EXPECT_FALSE(Ended(700));
   Shell("xdotool key a");
@@ -147,6 +152,51 @@ TEST_F(BarDesktop, PasswordPromptResumesOnAWrongPasswordAndTheRightOneWritesTheM
   int memoFiles = 0;
   for (const std::string& name : memoDir.Names()) memoFiles += name.rfind("ZT", 0) == 0;
   EXPECT_EQ(memoFiles, 1);
+}
+
+// While a password guards the bar, the bar holds the keyboard and the pointer (another
+// client's grab fails); the prompt over it takes the keys and lets the pointer go.
+TEST_F(BarDesktop, APasswordBarHoldsKeyboardAndPointerSoTheWindowManagersKeysReachNothing) {
+  QWidget other;
+  other.setWindowTitle("other window");
+  other.setGeometry(100, 100, 300, 200);
+  other.show();
+  ASSERT_TRUE(WaitUntil([&] { return StackIndex(other.winId()) >= 0; }));
+  // Another client holds the keyboard when the bar comes: the bar takes it once it is free.
+  zolt::test::KeyboardHold otherClient;
+  ASSERT_TRUE(otherClient.held());
+  const zolt::test::TempDir memoDir;
+  Start({"--pwreq", "--password", "abc", "--memo-dir", QString::fromStdString(memoDir.Dir())});
+  otherClient.Release();
+  ASSERT_TRUE(WaitUntil([] { return !zolt::test::KeyboardFree(); }, 3000));
+  EXPECT_FALSE(zolt::test::PointerFree());
+
+  // openbox's Alt+Tab and its Super+F2 (the second desktop) reach nothing.
+  Shell("xdotool key alt+Tab");
+  Shell("xdotool key super+F2");
+  WaitUntil([] { return false; }, 700);
+  EXPECT_EQ(FocusWindow(), window_);
+  EXPECT_EQ(Shell("xprop -root _NET_CURRENT_DESKTOP"), "_NET_CURRENT_DESKTOP(CARDINAL) = 0\n");
+  EXPECT_FALSE(Ended(100));
+
+  const auto dialogShown = [] {
+    return !Shell("xdotool search --onlyvisible --name 'パスワード＆メモ'").empty();
+  };
+  // The bar's own clicks come to it under its grab (once its first moves are over).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Shell("xdotool click 1");
+        return WaitUntil(dialogShown, 300);
+      },
+      10000));
+  EXPECT_FALSE(zolt::test::KeyboardFree());
+  EXPECT_TRUE(WaitUntil(zolt::test::PointerFree, 3000));  // for the input method's candidate window
+  Shell("xdotool key alt+Tab");
+  Shell("xdotool type --delay 30 abc");
+  Shell("xdotool key Return");
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(zolt::test::KeyboardFree());
+  EXPECT_TRUE(zolt::test::PointerFree());
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // and handle, sharing one presence directory. What one does, the other's board shows, and a
 // destination changed from the other PC reaches the first one's away bar.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QImage>
 #include <algorithm>

@@ -161,32 +161,44 @@ class ZoltProcess {
   int exitStatus_ = -1;
 };
 
-// A second X server with its window manager, started and stopped by the test.
+// A second X server with its window manager (openbox), started and stopped by the test; with
+// a panel height, a dock panel across its bottom holds that much of the screen.
 class SecondDisplay {
  public:
-  SecondDisplay() {
+  explicit SecondDisplay(const std::string& size = "1024x768", int bottomPanel = 0) {
     int number = 900 + int(getpid() % 50);
     while (Exists("/tmp/.X" + std::to_string(number) + "-lock") ||
            Exists("/tmp/.X11-unix/X" + std::to_string(number))) {
       ++number;
     }
     name_ = ":" + std::to_string(number);
-    xvfb_ = Start("Xvfb " + name_ + " -noreset -nolisten tcp -screen 0 1024x768x24");
+    xvfb_ = Start("Xvfb " + name_ + " -noreset -nolisten tcp -screen 0 " + size + "x24");
     ready_ = WaitFor([&] { return Run("xdpyinfo") == 0; }, 10s);
     if (ready_) {
       wm_ = Start("env DISPLAY=" + name_ + " openbox");
-      WaitFor(
+      ready_ = WaitFor(
           [&] {
             return Shell("DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
                        .find("window id") != std::string::npos;
           },
           5s);
     }
+    if (ready_ && bottomPanel > 0) {
+      panel_ = Start("env DISPLAY=" + name_ + " " ZOLT_BUILD_DIR "/dock_panel " +
+                     std::to_string(bottomPanel) + " bottom");
+      ready_ = WaitFor(
+          [&] {
+            return Shell("DISPLAY=" + name_ + " xprop -root _NET_WORKAREA 2>/dev/null")
+                       .find(", " + std::to_string(HeightOf(size) - bottomPanel)) !=
+                   std::string::npos;
+          },
+          5s);
+    }
   }
   ~SecondDisplay() { Stop(); }
-  // Ends the window manager and the X server (the end of an X session).
+  // Ends the panel, the window manager and the X server (the end of an X session).
   void Stop() {
-    for (pid_t* pid : {&wm_, &xvfb_}) {
+    for (pid_t* pid : {&panel_, &wm_, &xvfb_}) {
       if (*pid > 0) {
         kill(*pid, SIGTERM);
         waitpid(*pid, nullptr, 0);
@@ -201,6 +213,9 @@ class SecondDisplay {
   static bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+  }
+  static int HeightOf(const std::string& size) {
+    return std::stoi(size.substr(size.find('x') + 1));
   }
   static pid_t Start(const std::string& command) {
     const pid_t pid = fork();
@@ -220,6 +235,7 @@ class SecondDisplay {
   std::string name_;
   pid_t xvfb_ = -1;
   pid_t wm_ = -1;
+  pid_t panel_ = -1;
   bool ready_ = false;
 };
 

@@ -93,20 +93,40 @@ TEST(WindowManagerDesktop, EachWindowHasItsCaptionAndItsTitleBarButtons) {
   Xdotool("key Return");
   ASSERT_TRUE(WaitFor([&] { return WindowNamed(zolt, "=ZOLT= バージョン情報").empty(); }, 10s));
 
-  // The return-time dialog and the password prompt: a title bar without buttons.
+  // The return-time dialog and the password prompt offer no button: openbox, which draws
+  // minimise, maximise and close on every title bar, gives them none (a border only: frame
+  // extents of 1 all round, no title bar on top).
   Xdotool("windowactivate --sync " + main);
   Xdotool("key space");  // START
   const std::string returnTime = WindowNamed(zolt, "戻席時刻設定");
   ASSERT_FALSE(returnTime.empty());
   EXPECT_EQ(Caption(returnTime), "_NET_WM_VISIBLE_NAME = \"戻席時刻設定\"\n");
-  EXPECT_EQ(MotifHints(returnTime), "_MOTIF_WM_HINTS = 0x3, 0x4, 0xa, 0x0, 0x0\n");
+  EXPECT_EQ(MotifHints(returnTime), "_MOTIF_WM_HINTS = 0x3, 0x4, 0x2, 0x0, 0x0\n");
+  EXPECT_EQ(Property(returnTime, "_NET_FRAME_EXTENTS"), "_NET_FRAME_EXTENTS = 1, 1, 1, 1\n");
   Xdotool("key Return");  // OK
   ASSERT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 10s));
+
+  // The bar: named for the program, with its icon, and out of task bars and pagers.
+  std::string bar;
+  for (const std::string& window : zolt.VisibleWindows()) {
+    if (window != main) bar = window;
+  }
+  ASSERT_FALSE(bar.empty());
+  EXPECT_EQ(Property(bar, "_NET_WM_NAME"), "_NET_WM_NAME = \"ＺＯＬＴ\"\n");
+  const std::string barState = Property(bar, "_NET_WM_STATE");
+  EXPECT_NE(barState.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << barState;
+  EXPECT_NE(barState.find("_NET_WM_STATE_SKIP_PAGER"), std::string::npos) << barState;
+  EXPECT_NE(barState.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << barState;
+  const std::string icon = Property(main, "_NET_WM_ICON");
+  EXPECT_NE(icon.find("Icon (16 x 16)"), std::string::npos) << icon.substr(0, 80);
+  EXPECT_EQ(Property(bar, "_NET_WM_ICON"), icon);
+
   std::this_thread::sleep_for(500ms);
   Xdotool("key x");
   const std::string password = WindowNamed(zolt, "パスワード＆メモ");
   ASSERT_FALSE(password.empty());
-  EXPECT_EQ(MotifHints(password), "_MOTIF_WM_HINTS = 0x3, 0x4, 0xa, 0x0, 0x0\n");
+  EXPECT_EQ(MotifHints(password), "_MOTIF_WM_HINTS = 0x3, 0x4, 0x2, 0x0, 0x0\n");
+  EXPECT_EQ(Property(password, "_NET_FRAME_EXTENTS"), "_NET_FRAME_EXTENTS = 1, 1, 1, 1\n");
   Xdotool("type --delay 30 abc");
   Xdotool("key Return");
   EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));

@@ -92,6 +92,7 @@ TEST_F(PasswordPromptTest, DesignValues) {
   EXPECT_EQ(dlg_.passwordLabel->pos(), QPoint(8, 8));
   EXPECT_EQ(dlg_.passwordLabel->text(), "Enter password:");
   EXPECT_EQ(dlg_.memoButton->text(), "MEMO");
+  EXPECT_EQ(dlg_.cancelButton->text(), QString::fromUtf8("キャンセル"));
   EXPECT_EQ(dlg_.passwordField->maxLength(), 8);
   EXPECT_EQ(dlg_.passwordField->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(dlg_.okButton->isDefault());
@@ -219,13 +220,23 @@ TEST_F(PasswordPromptTest, PasswordShowsStarsAndTakesNoInputMethodText) {
 TEST_F(PasswordPromptTest, ButtonsHaveTheirIconsWhenShown) {
   bool okIcon = false;
   bool cancelIcon = false;
+  QRect cancel;
+  QSize cancelNeeds;
   Prompt(1, [&] {
     okIcon = !dlg_.okButton->icon().isNull();
     cancelIcon = !dlg_.cancelButton->icon().isNull();
+    cancel = dlg_.cancelButton->geometry();
+    cancelNeeds = dlg_.cancelButton->sizeHint();
     dlg_.cancelButton->click();
   });
   EXPECT_TRUE(okIcon);
   EXPECT_TRUE(cancelIcon);
+  // "キャンセル" with its icon is not cut: the button keeps its designed centre and stays clear
+  // of OK and MEMO.
+  EXPECT_GE(cancel.width(), cancelNeeds.width());
+  EXPECT_LE(std::abs(cancel.center().x() - QRect(111, 59, 72, 27).center().x()), 1);
+  EXPECT_GT(cancel.left(), dlg_.okButton->geometry().right() + 4);
+  EXPECT_LT(cancel.right(), dlg_.memoButton->geometry().left() - 4);
 }
 
 // A memo file that cannot be written: the error box, every line kept, and the next right

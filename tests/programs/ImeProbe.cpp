@@ -4,11 +4,15 @@
 //   settings | lan | prompt       open the settings dialog, the LAN dialog, or the password
 //                                 prompt with its memo uncovered (answers "opened <name>")
 //   where NAME                    "at X Y": the middle of the visible widget NAME on screen
-//   tab NAME INDEX                "at X Y": the middle of tab INDEX of the tab widget NAME
+//   tab NAME INDEX                "at X Y": the middle of tab INDEX of the tab widget or tab
+//                                 bar NAME
 //   focus                         "focus NAME": the widget with the keyboard focus
 //   tip                           "tip HEX": the refusal notice shown now, UTF-8 in hex (it names
 //                                 characters Shift-JIS has no code for)
 //   text NAME                     "text HEX": the text of the widget NAME, Shift-JIS in hex
+//   covered                       "at X Y NAME": a point of the notice shown now over the
+//                                 control NAME (not the focused one), or "none"
+//   pressed                       "pressed NAME": the control that took the last mouse press
 //   quit
 // When the prompt closes: "password HEX"; with the password "abc" the memo is written to the
 // memo file of the program directory (ZOLT_HOME) as after a right password.
@@ -70,6 +74,36 @@ QString TextOf(QWidget* w) {
   return {};
 }
 
+// The named control that a click at the global point would reach (what Qt finds there skips
+// a widget transparent for the mouse, as the X server's input shape of the notice does).
+QWidget* Named(QWidget* w) {
+  for (; w && !w->isWindow(); w = w->parentWidget()) {
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) return w;
+  }
+  return nullptr;
+}
+
+QWidget* ClickTarget(QPoint point) {
+  QWidget* w = Named(QApplication::widgetAt(point));
+  return w && w != QApplication::focusWidget() && !w->inherits("QTabWidget") ? w : nullptr;
+}
+
+std::string lastPressed = "-";
+
+std::string Covered() {
+  QWidget* notice = Find("RefusalNotice");
+  if (!notice) return "none";
+  const QRect area(notice->mapToGlobal(QPoint(0, 0)), notice->size());
+  for (int y = area.top() + 2; y < area.bottom() - 1; y += 3) {
+    for (int x = area.left() + 2; x < area.right() - 1; x += 6) {
+      if (QWidget* w = ClickTarget({x, y}); w && w != QApplication::focusWidget())
+        return "at " + std::to_string(x) + " " + std::to_string(y) + " " +
+               w->objectName().toStdString();
+    }
+  }
+  return "none";
+}
+
 // Every input-method event as it is sent, on standard error: what the input method did.
 class Trace : public QObject {
  protected:
@@ -79,6 +113,9 @@ class Trace : public QObject {
       std::fprintf(
           stderr, "im %s preedit '%s' commit '%s'\n", receiver->objectName().toUtf8().constData(),
           im->preeditString().toUtf8().constData(), im->commitString().toUtf8().constData());
+    } else if (event->type() == QEvent::MouseButtonPress && receiver->isWidgetType()) {
+      if (QWidget* named = Named(static_cast<QWidget*>(receiver)))
+        lastPressed = named->objectName().toStdString();
     } else if (event->type() == QEvent::FocusIn && receiver->isWidgetType()) {
       std::fprintf(stderr, "focus %s\n", receiver->objectName().toUtf8().constData());
     }
@@ -143,12 +180,14 @@ int main(int argc, char** argv) {
         Say("at " + std::to_string(middle.x()) + " " + std::to_string(middle.y()));
       }
     } else if (command.startsWith("tab ")) {
-      auto* tabs = qobject_cast<QTabWidget*>(Find(arg.section(u' ', 0, 0)));
-      if (!tabs) {
+      QWidget* named = Find(arg.section(u' ', 0, 0));
+      QTabBar* bar = qobject_cast<QTabBar*>(named);
+      if (auto* tabs = qobject_cast<QTabWidget*>(named)) bar = tabs->tabBar();
+      if (!bar) {
         Say("none");
       } else {
-        const QRect tab = tabs->tabBar()->tabRect(arg.section(u' ', 1, 1).toInt());
-        const QPoint middle = tabs->tabBar()->mapToGlobal(tab.center());
+        const QRect tab = bar->tabRect(arg.section(u' ', 1, 1).toInt());
+        const QPoint middle = bar->mapToGlobal(tab.center());
         Say("at " + std::to_string(middle.x()) + " " + std::to_string(middle.y()));
       }
     } else if (command == "focus") {
@@ -156,6 +195,10 @@ int main(int argc, char** argv) {
       Say("focus " + (w ? w->objectName().toStdString() : std::string("-")));
     } else if (command == "tip") {
       Say("tip " + Hex(zolt::RefusalShown().toStdString()));
+    } else if (command == "pressed") {
+      Say("pressed " + lastPressed);
+    } else if (command == "covered") {
+      Say(Covered());
     } else if (command.startsWith("text ")) {
       QWidget* w = Find(arg);
       Say("text " + Hex(w ? zolt::SjisFromQString(TextOf(w)) : ""));

@@ -2,6 +2,7 @@
 // is confirmed: with Enter, or when the focus leaves it.
 #include <gtest/gtest.h>
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -43,6 +44,32 @@ TEST(SpinEdit, ATypedNumberIsTakenWholeThenBroughtIntoRange) {
     EXPECT_EQ(spin->value(), c.value) << c.typed;
     EXPECT_EQ(spin->text(), QString::number(c.value)) << c.typed;
   }
+}
+
+// What an input method in kana mode gives: full-width digits, typed as keys or committed
+// after a composition, count as the digits they are.
+TEST(SpinEdit, FullWidthDigitsTypedOrCommittedAreTheirNumber) {
+  QWidget window;
+  auto* spin = new SpinEdit(&window);
+  spin->setRange(30, 600);
+  spin->setValue(30);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  spin->setFocus();
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  for (QChar digit : QString::fromUtf8("１２０"))  // keys whose text is the full-width digit
+    QTest::sendKeyEvent(QTest::Click, spin, Qt::Key_unknown, QString(digit), Qt::NoModifier);
+  QTest::keyClick(spin, Qt::Key_Return);
+  EXPECT_EQ(spin->value(), 120);
+  EXPECT_EQ(spin->cleanText(), "120");
+  QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+  QInputMethodEvent preedit(QString::fromUtf8("４５"), {});
+  QCoreApplication::sendEvent(spin, &preedit);
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8("４５０"));
+  QCoreApplication::sendEvent(spin, &commit);
+  QTest::keyClick(spin, Qt::Key_Return);
+  EXPECT_EQ(spin->value(), 450);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -107,9 +109,37 @@ TEST_F(TextFieldsTest, CharacterWithNoShiftJisCodeIsRefusedWithItsNameAndTheRest
         break;
     }
     EXPECT_EQ(TextOf(c.field), "abc") << label;
-    EXPECT_EQ(RefusalShown(), U("「") + refused + U("」(U+") + U(c.code) + U(")は使えない文字です"))
+    // A masked field never names what was typed into it.
+    EXPECT_EQ(RefusalShown(), c.field == password ? U("使えない文字です")
+                                                  : U("「") + refused + U("」(U+") + U(c.code) +
+                                                        U(")は使えない文字です"))
         << label;
   }
+}
+
+TEST_F(TextFieldsTest, NoticeStaysInItsWindowAndAClickOnWhatItCoversReachesIt) {
+  // A button under the last field, and the field at the window's bottom edge: the notice
+  // goes above it rather than out of the window.
+  auto* under = new QPushButton(QStringLiteral("under"), &window);
+  int clicks = 0;
+  QObject::connect(under, &QPushButton::clicked, [&clicks] { ++clicks; });
+  under->setGeometry(0, handle->geometry().bottom() + 1, window.width(), 30);
+  under->show();
+  for (QWidget* field : {static_cast<QWidget*>(handle), static_cast<QWidget*>(password)}) {
+    field->setFocus();
+    Key(field, U("🍣"));
+    auto* notice = window.findChild<QLabel*>(QStringLiteral("RefusalNotice"));
+    ASSERT_TRUE(notice && notice->isVisible());
+    EXPECT_TRUE(window.rect().contains(notice->geometry())) << notice->geometry().y();
+  }
+  handle->setFocus();
+  Key(handle, U("🍣"));
+  auto* notice = window.findChild<QLabel*>(QStringLiteral("RefusalNotice"));
+  ASSERT_TRUE(notice && notice->geometry().intersects(under->geometry()));
+  const QPoint covered = notice->geometry().intersected(under->geometry()).center();
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, covered);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(notice->isVisible()) << "a press puts the notice away";
 }
 
 TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeCharacter) {
@@ -121,7 +151,7 @@ TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeChar
   }
   // "a田中一郎" is 9 bytes: 郎 does not fit, and half of it is not kept.
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("a田中一"));
-  EXPECT_EQ(RefusalShown(), "");
+  EXPECT_EQ(RefusalShown(), U("８バイトまでです：「郎」は入りません"));
   // A character that fits still goes in at the end, a longer paste is cut the same way.
   QTest::keyClicks(handle, "b");
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("a田中一b"));
@@ -129,6 +159,13 @@ TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeChar
   QApplication::clipboard()->setText(U("髙島屋の田中"));
   QTest::keyClick(handle, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("髙島屋の"));
+  EXPECT_EQ(RefusalShown(), U("８バイトまでです：「田中」は入りません"));
+  // Of a password only the limit is said.
+  password->setFocus();
+  QTest::keyClicks(password, "abcdefg");
+  Key(password, U("あ"));  // a ninth byte
+  EXPECT_EQ(password->text(), "abcdefg");
+  EXPECT_EQ(RefusalShown(), U("８バイトまでです"));
 }
 
 TEST_F(TextFieldsTest, PasswordTakesKeysOnlyAndShowsStars) {

@@ -1,0 +1,54 @@
+#include "bar/BarInputGrab.h"
+
+#include <QGuiApplication>
+
+#include "platform/InputGrab.h"
+
+namespace zolt {
+namespace {
+
+// How often a grab that another client holds (a menu, a drag) is asked for again.
+constexpr int kRetryMs = 250;
+
+}  // namespace
+
+BarInputGrab::BarInputGrab(QObject* parent) : QObject(parent) {
+  retryTimer_.setInterval(kRetryMs);
+  connect(&retryTimer_, &QTimer::timeout, this, &BarInputGrab::Renew);
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &BarInputGrab::Renew);
+}
+
+BarInputGrab::~BarInputGrab() {
+  Stop();
+}
+
+void BarInputGrab::Start(QWindow* bar) {
+  if (!bar || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  bar_ = bar;
+  Renew();
+  retryTimer_.start();
+}
+
+void BarInputGrab::Stop() {
+  retryTimer_.stop();
+  if (keyboardHeld_) UngrabKeyboard();
+  if (pointerHeld_) UngrabPointer();
+  keyboardHeld_ = pointerHeld_ = false;
+  bar_ = nullptr;
+}
+
+void BarInputGrab::Renew() {
+  if (!bar_ || !bar_->isVisible()) return;
+  if (!keyboardHeld_) keyboardHeld_ = GrabKeyboard(bar_->winId());
+  // A window of the program over the bar (the password prompt) lets the pointer go.
+  const QWindow* modal = QGuiApplication::modalWindow();
+  const bool overBar = modal && modal != bar_ && modal->isVisible();
+  if (overBar && pointerHeld_) {
+    UngrabPointer();
+    pointerHeld_ = false;
+  } else if (!overBar && !pointerHeld_) {
+    pointerHeld_ = GrabPointer(bar_->winId());
+  }
+}
+
+}  // namespace zolt
