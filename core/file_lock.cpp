@@ -78,6 +78,7 @@ std::string FirstWordOf(const char* path) {
 std::string ReadLockRecord(const std::string& lockPath) {
   int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd < 0) return {};
+  RefreshCachedAttributes(fd);  // a record of another length read cut would name nobody
   char buffer[512];
   ssize_t n = read(fd, buffer, sizeof buffer);
   close(fd);
@@ -160,7 +161,7 @@ std::string WorkFileOf(const std::string& lockPath, const std::string& nonce) {
 // came first landed while the lock was still the holder's, before anyone else wrote.
 void FenceHolder(const std::string& lockPath, const std::string& record) {
   const std::string nonce = NonceOf(record);
-  if (!nonce.empty()) unlink(WorkFileOf(lockPath, nonce).c_str());
+  if (!nonce.empty()) UnlinkWhenFree(WorkFileOf(lockPath, nonce));
 }
 
 // The name a breaker takes a stale lock away to: the lock's name, the breaker's nonce.
@@ -178,13 +179,13 @@ Break TakeStaleLock(const std::string& lockPath, const std::string& breakerNonce
   const std::string judged = ReadLockRecord(lockPath);
   FenceHolder(lockPath, judged);
   const std::string taken = TakenLockOf(lockPath, breakerNonce);
-  if (rename(lockPath.c_str(), taken.c_str()) != 0) {
+  if (!RenameWhenFree(lockPath, taken)) {
     if (errno == ENOENT) return Break::Broken;  // taken by another breaker
     return CannotEverRemove(errno) ? Break::Unremovable : Break::NotStale;
   }
   const std::string took = ReadLockRecord(taken);
   if (took != judged) FenceHolder(lockPath, took);
-  unlink(taken.c_str());
+  UnlinkWhenFree(taken);
   return Break::Broken;
 }
 
@@ -221,7 +222,7 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
         return Break::NotStale;
       if (std::fabs(ServerNowSeconds(stampPath) - stamp) <= staleSeconds) return Break::NotStale;
       // Gone already: another waiter removed it first.
-      if (unlink(breakerPath.c_str()) != 0 && CannotEverRemove(errno)) return Break::Unremovable;
+      if (!UnlinkWhenFree(breakerPath) && CannotEverRemove(errno)) return Break::Unremovable;
       return Break::NotStale;
     }
   }
@@ -239,7 +240,7 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
       result = TakeStaleLock(lockPath, breakerNonce);
     }
   }
-  unlink(breakerPath.c_str());
+  UnlinkWhenFree(breakerPath);
   return result;
 }
 
@@ -426,7 +427,7 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
       if (!WriteRecord(fd, record_)) {
         error_ = errno;
         close(fd);
-        unlink(nativePath_.c_str());
+        UnlinkWhenFree(nativePath_);
         state_ = FileLockState::Unusable;
         return;
       }
@@ -475,14 +476,16 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
 FileLock::~FileLock() {
   // Gone already when its rename landed, or taken by whoever broke this lock.
   if (!workPath_.empty()) {
-    unlink(workPath_.c_str());
+    UnlinkWhenFree(workPath_);
     DropLiveWorkFile(workPath_);
   }
   if (fd_ < 0) return;
   close(fd_);
   // Removed only while it is still this holding: a holder judged stale may have lost it,
-  // and on a share the inode number of a name does not tell a new file from the old one.
-  if (StillHeld()) unlink(nativePath_.c_str());
+  // and on a share the inode number of a name does not tell a new file from the old one. An
+  // SMB share refuses the removal while any client (a reader of the record, or this one's
+  // close, which FUSE sends later) has it open: waited for, or every PC waits the stale age.
+  if (StillHeld()) UnlinkWhenFree(nativePath_);
 }
 
 bool FileLock::StillHeld() const {

@@ -331,6 +331,7 @@ int OpenForReading(const std::string& path, struct stat& st, FileRead& result) {
     result = errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
     return -1;
   }
+  RefreshCachedAttributes(fd);
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     result = FileRead::Failed;
@@ -410,6 +411,56 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::size_t maxB
   return read == FileRead::Whole || read == FileRead::Partial;
 }
 
+namespace {
+
+// Sets the new version's mode. A share that keeps no Unix modes is written without: an SMB
+// share through gvfs's FUSE path has no chmod (EOPNOTSUPP, also named ENOTSUP), and a mount
+// that shows every file as one fixed owner's refuses it for our own new file (EPERM). The
+// mode there is the server's anyway. Any other failure refuses the save.
+bool SetModeWhereKept(int fd, mode_t mode) {
+  if (fchmod(fd, mode) == 0) return true;
+  const int error = errno;
+  struct stat st;
+  if (error == EOPNOTSUPP) return true;
+  if (error == EPERM && fstat(fd, &st) == 0 && st.st_uid != geteuid()) return true;
+  errno = error;
+  return false;
+}
+
+}  // namespace
+
+namespace {
+
+// A client that reads the file holds it open for milliseconds; FUSE closes asynchronously.
+constexpr int kInUseWaitMs = 2000;
+
+template <typename Call>
+bool RetryWhileInUse(Call call, bool renaming) {
+  int waitedMs = 0;
+  for (int sleepMs = 1;; sleepMs = std::min(sleepMs * 2, 50)) {
+    if (call() == 0) return true;
+    const bool inUse = errno == EBUSY || (renaming && errno == EEXIST);
+    if (!inUse || waitedMs >= kInUseWaitMs) return false;
+    usleep(static_cast<useconds_t>(sleepMs) * 1000);
+    waitedMs += sleepMs;
+  }
+}
+
+}  // namespace
+
+void RefreshCachedAttributes(int fd) {
+  struct statx fresh;
+  statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE | STATX_MTIME, &fresh);
+}
+
+bool RenameWhenFree(const std::string& from, const std::string& to) {
+  return RetryWhileInUse([&] { return rename(from.c_str(), to.c_str()); }, true);
+}
+
+bool UnlinkWhenFree(const std::string& path) {
+  return RetryWhileInUse([&] { return unlink(path.c_str()); }, false);
+}
+
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode,
                  const std::string& workFile) {
   std::string target;
@@ -444,9 +495,9 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned new
     // as a change of owner clears the set-id bits.
     [[maybe_unused]] int ignored = fchown(fd, static_cast<uid_t>(-1), st.st_gid);
   }
-  bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && SetModeWhereKept(fd, mode) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && RenameWhenFree(temp, target);
   if (!ok) {
     const int error = errno;  // the cause, not the clean-up's result, is told
     unlink(temp.c_str());

@@ -72,11 +72,21 @@ FileRead ProbeFileUpTo(const std::string& path, std::size_t maxBytes);
 // permissions, a new one gets newFileMode. A file the user may not write (no write
 // permission, or read-only for everyone, as for root) is refused although the directory
 // would allow the rename. Temporary files of earlier saves that were killed midway are
-// removed. False on any failure, the old file whole, errno telling the cause. With workFile (a file-system name of an
-// existing file in the same directory) that file is written and renamed instead of a new
-// temporary one.
+// removed. False on any failure, the old file whole, errno telling the cause. With workFile (a
+// file-system name of an existing file in the same directory) that file is written and renamed
+// instead of a new temporary one.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode = 0644,
                  const std::string& workFile = {});
+// Has the file system fetch an open file's size and times from the server rather than keep
+// those it cached: gvfs's FUSE path keeps them about a second, so a file another PC replaced
+// meanwhile would be read cut at its old size, at a line end as often as not.
+void RefreshCachedAttributes(int fd);
+// rename(2) and unlink(2) of file-system names that wait a moment for a file another client
+// of an SMB share has open: such a share refuses to remove it (EBUSY) or to rename onto it
+// (EEXIST, EBUSY) until that client closes it, mostly milliseconds later. Other failures are
+// told at once; after about two seconds the refusal is told, errno set.
+bool RenameWhenFree(const std::string& from, const std::string& to);
+bool UnlinkWhenFree(const std::string& path);
 // Appends to a regular file, creating it when missing; anything else in its place (a FIFO, a
 // device) is refused at once. False on any failure.
 bool AppendToFile(const std::string& path, const std::string& bytes);

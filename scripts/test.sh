@@ -3,7 +3,8 @@
 # (on Xvfb + openbox), the installed program and its Debian package, the Wayland session tests
 # (headless sway with XWayland), the GNOME and KDE desktop tests (mutter with gnome-session,
 # KWin, mutter as the X11 window manager: scripts/test-desktops.sh), the presence file on a
-# real network share (a private SSH server and sshfs mounts, scripts/test-share.sh), Japanese
+# real network share (a private SSH server and sshfs mounts, scripts/test-share.sh; a private
+# Samba server mounted through gvfs as GNOME and KDE do, scripts/test-smb.sh), Japanese
 # input through ibus and fcitx5 with mozc (scripts/test-ime.sh), the tray icon and the return
 # notices on xfce4-panel, tint2 and dunst (scripts/test-tray.sh), the logic tests under
 # AddressSanitizer + UBSan, and a short run of each fuzz target. Exits non-zero when anything
@@ -30,6 +31,8 @@ step "installed program and Debian package" bash scripts/test-install.sh
 step "Wayland session (sway, XWayland)" bash scripts/test-wayland.sh build
 step "GNOME and KDE desktops (mutter, gnome-session, KWin)" bash scripts/test-desktops.sh build
 step "presence file on a network share (sshfs)" bash scripts/test-share.sh build
+step "presence file on an SMB share as desktops mount it (Samba, gvfs)" \
+  bash scripts/test-smb.sh build
 step "input methods (ibus + mozc, fcitx5 + mozc)" bash scripts/test-ime.sh build
 step "tray icon and return notices (xfce4-panel, tint2, dunst)" bash scripts/test-tray.sh build
 

@@ -187,8 +187,9 @@ TEST(Files, ReplaceThroughALinkNeverReplacesTheLink) {
 }
 
 // The new content is on the disk before the rename makes it the file: a crash right after
-// the rename leaves the new file whole, never an empty one. Seen in a trace of a real save.
-TEST(Files, ReplaceSyncsTheTemporaryFileBeforeTheRename) {
+// the rename leaves the new file whole, never an empty one; and the directory is synced after
+// the rename, so the new name itself survives a crash. Seen in a trace of a real save.
+TEST(Files, ReplaceSyncsTheTemporaryFileBeforeTheRenameAndTheDirectoryAfter) {
   test::TempDir dir;
   Touch(dir / "ZOLT.INI", "old");
   const std::string trace = dir / "trace.txt";
@@ -222,11 +223,24 @@ TEST(Files, ReplaceSyncsTheTemporaryFileBeforeTheRename) {
       renamed = i;
     }
   }
+  // The directory's descriptor, opened and synced after the rename.
+  std::string dirFd;
+  bool dirSynced = false;
+  for (std::size_t i = renamed; i < calls.size(); ++i) {
+    const std::string& call = calls[i];
+    if (dirFd.empty() && call.find("O_DIRECTORY") != std::string::npos &&
+        call.find("= ") != std::string::npos) {
+      dirFd = call.substr(call.rfind("= ") + 2);
+    } else if (!dirFd.empty() && call.find("fsync(" + dirFd + ")") != std::string::npos) {
+      dirSynced = true;
+    }
+  }
   std::string all;
   for (const std::string& call : calls) all += call + "\n";
   ASSERT_LT(opened, calls.size()) << all;
   EXPECT_LT(synced, renamed) << all;
   EXPECT_LT(renamed, calls.size()) << all;
+  EXPECT_TRUE(dirSynced) << all;
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile(dir / "ZOLT.INI", bytes));
   EXPECT_EQ(bytes, "new");

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -49,25 +50,32 @@ int main(int argc, char** argv) {
     const std::string status = std::to_string(n);
     const auto start = std::chrono::steady_clock::now();
     bool written = false;
+    int result = 0, error = 0;
+    options.error = &error;
     if (remote) {
-      written = zolt::ChangeRemoteLine(file, handle,
-                                       zolt::ComposeRemoteLine(handle, status, std::nullopt),
-                                       options.lockWaitMs + 5000, options.lockWaitMs)
-                    .outcome == zolt::RemoteChangeOutcome::Written;
+      const auto change = zolt::ChangeRemoteLine(
+          file, handle, zolt::ComposeRemoteLine(handle, status, std::nullopt),
+          options.lockWaitMs + 5000, options.lockWaitMs);
+      written = change.outcome == zolt::RemoteChangeOutcome::Written;
+      result = static_cast<int>(change.failure.result);
+      error = change.failure.error;
     } else {
-      zolt::PresenceWriteResult result;
+      zolt::PresenceWriteResult own;
       // A holder whose lock was broken while it stalled is refused as busy: it tries again,
       // as the program's queue does.
-      while ((result = zolt::TryUpdateFollowMe(handle, file, status, options)) ==
+      while ((own = zolt::TryUpdateFollowMe(handle, file, status, options)) ==
                  zolt::PresenceWriteResult::Busy &&
              retryBusy) {
         std::printf("%s: update %d refused as busy, tried again\n", handle.c_str(), n);
       }
-      written = result == zolt::PresenceWriteResult::Written;
+      written = own == zolt::PresenceWriteResult::Written;
+      result = static_cast<int>(own);
     }
     longest = std::max(longest, std::chrono::steady_clock::now() - start);
     if (!written) {
-      std::fprintf(stderr, "%s: update %d failed\n", handle.c_str(), n);
+      // The result as its number in PresenceWriteResult, and the system's cause.
+      std::fprintf(stderr, "%s: update %d failed (result %d, %s)\n", handle.c_str(), n, result,
+                   error ? std::strerror(error) : "no cause");
       return 2;
     }
     const std::string readBack = zolt::ReadOwnFollowMe(file, handle);

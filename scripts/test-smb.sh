@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# The presence file on an SMB share as GNOME and KDE desktops mount one: a private Samba
+# server on 127.0.0.1 (its own config, port and directories, made in a temporary directory and
+# stopped at the end) serves one directory; each PC is a private session bus with its own
+# gvfsd and gvfsd-fuse, and mounts the share with `gio mount smb://…`, as the file manager
+# does. Each PC's writer then updates its own line through its FUSE path
+# (<runtime dir>/gvfs/smb-share:…), each with its own host name. The final file is checked as
+# the server holds it: every writer's last status there, no line lost, doubled or torn.
+#   scripts/test-smb.sh [BUILD_DIR]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+
+if [ ! -c /dev/fuse ]; then
+  echo "SMB share test skipped: FUSE is missing (no /dev/fuse)"
+  exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  # The SMB server and the namespaces need root.
+  exec sudo bash "$0" "$build"
+fi
+for tool in /usr/sbin/smbd smbclient dbus-daemon /usr/libexec/gvfsd /usr/libexec/gvfsd-fuse \
+  gio fusermount3 unshare; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
+done
+
+pcs=4
+updates=60
+filler="SYS:ROSTER #01"
+work=$(mktemp -d /tmp/zolt-smb-XXXXXX)
+server="$work/server"
+smbd_pid=""
+pids=()     # the PCs' processes, ended at the end in reverse order
+fuses=()    # the PCs' FUSE mount points
+failed=()
+
+# end_tree PID: the process and every process under it (gvfsd's backends, smbd's children).
+end_tree() {
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do end_tree "$child"; done
+  kill "$1" 2>/dev/null
+}
+
+cleanup() {
+  local i p
+  for m in "${fuses[@]}"; do fusermount3 -u -z "$m" 2>/dev/null; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_tree "${pids[$i]}"; done
+  [ -n "$smbd_pid" ] && end_tree "$smbd_pid"
+  for p in "${pids[@]}" $smbd_pid; do
+    for _ in $(seq 50); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$p" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 143" TERM INT
+
+# --- the server -----------------------------------------------------------------------
+mkdir -p "$server" "$work/samba"/{lock,state,cache,private,pid,ncalrpc}
+start_smbd() {
+  local port
+  for _ in 1 2 3 4 5 6 7 8; do
+    port=$((20000 + RANDOM % 20000))
+    cat >"$work/smb.conf" <<EOF
+[global]
+  server role = standalone server
+  smb ports = $port
+  interfaces = 127.0.0.1
+  bind interfaces only = yes
+  disable netbios = yes
+  server min protocol = SMB2
+  map to guest = Bad User
+  load printers = no
+  printcap name = /dev/null
+  disable spoolss = yes
+  lock directory = $work/samba/lock
+  state directory = $work/samba/state
+  cache directory = $work/samba/cache
+  private dir = $work/samba/private
+  pid directory = $work/samba/pid
+  ncalrpc dir = $work/samba/ncalrpc
+  log file = $work/smbd.log
+[share]
+  path = $server
+  read only = no
+  guest ok = yes
+  force user = root
+EOF
+    # Its own session: smbd ends its whole process group when it stops.
+    setsid /usr/sbin/smbd -F --no-process-group -s "$work/smb.conf" -d 0 >>"$work/smbd.out" 2>&1 &
+    smbd_pid=$!
+    for _ in $(seq 50); do
+      if smbclient -N -p "$port" //127.0.0.1/share -c ls >/dev/null 2>&1; then
+        smb_port=$port
+        return 0
+      fi
+      kill -0 "$smbd_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$smbd_pid" 2>/dev/null
+    wait "$smbd_pid" 2>/dev/null
+    smbd_pid=""
+  done
+  return 1
+}
+if ! start_smbd; then
+  echo "the SMB server did not start:"
+  cat "$work/smbd.out" "$work/smbd.log" 2>/dev/null
+  exit 1
+fi
+
+# start_pc N: PC N's session bus, gvfsd and gvfsd-fuse, and its mount of the share. Sets
+# share_dir to the share as that PC's programs reach it.
+start_pc() {
+  local pc="$work/pc$1" address
+  mkdir -p "$pc/run/gvfs"
+  chmod 700 "$pc/run"
+  dbus-daemon --session --nofork --print-address=3 3>"$pc/bus.addr" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [ -s "$pc/bus.addr" ] && break; sleep 0.1; done
+  address=$(head -1 "$pc/bus.addr")
+  [ -n "$address" ] || return 1
+  export XDG_RUNTIME_DIR="$pc/run" DBUS_SESSION_BUS_ADDRESS="$address"
+  /usr/libexec/gvfsd --no-fuse >"$pc/gvfsd.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do gio mount -l >/dev/null 2>&1 && break; sleep 0.1; done
+  /usr/libexec/gvfsd-fuse "$pc/run/gvfs" -f >"$pc/fuse.log" 2>&1 &
+  pids+=($!)
+  fuses+=("$pc/run/gvfs")
+  for _ in $(seq 50); do mountpoint -q "$pc/run/gvfs" && break; sleep 0.1; done
+  timeout 30 gio mount -a "smb://127.0.0.1:$smb_port/share" >"$pc/mount.log" 2>&1 || return 1
+  share_dir="$pc/run/gvfs/smb-share:port=$smb_port,server=127.0.0.1,share=share"
+  [ -d "$share_dir" ]
+}
+
+# since START_NS: the time since then, "12.3 s".
+since() {
+  local ms=$((($(date +%s%N) - $1) / 1000000))
+  echo "$((ms / 1000)).$((ms % 1000 / 100)) s"
+}
+
+shares=()
+for i in $(seq "$pcs"); do
+  if ! start_pc "$i"; then
+    echo "PC $i could not mount the share:"
+    cat "$work/pc$i"/*.log
+    exit 1
+  fi
+  shares+=("$share_dir")
+done
+
+# --- the writers ----------------------------------------------------------------------
+# PCs 1..4 each update their own line; the even ones as the remote destination change of
+# another PC does (R2, R4).
+printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
+start=$(date +%s%N)
+writers=()
+expected=()
+for i in $(seq "$pcs"); do
+  handle="W$i" mode=(-)
+  if [ $((i % 2)) -eq 0 ]; then handle="R$i" mode=(remote); fi
+  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
+    "$build/follow_me_worker" "${shares[$((i - 1))]}/FOLLOWME.DAT" "$handle" "$updates" \
+    "${mode[@]}" >"$work/W$i.out" 2>&1 &
+  writers+=($!)
+  expected+=("$handle=$((updates - 1))")
+done
+failures=0
+for i in "${!writers[@]}"; do
+  if ! wait "${writers[$i]}"; then
+    failures=$((failures + 1))
+    echo "writer on PC $((i + 1)) stopped: $(tail -n 1 "$work/W$((i + 1)).out")"
+  fi
+done
+seconds=$(since "$start")
+check=$("$build/presence_check" "$server/FOLLOWME.DAT" "$filler" "${expected[@]}")
+rc=$?
+[ "$rc" -ne 0 ] && echo "$check" | grep -v "^kept "
+longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
+left=$(find "$server" -name 'FOLLOWME.DAT?*' | wc -l)
+echo
+echo "| mount | writers | updates that failed | writers whose last status survived | longest update | files left | run |"
+echo "|---|---|---|---|---|---|---|"
+echo "| gvfs (gio mount smb://), Samba | $pcs x $updates | $failures | $(echo "$check" | sed -n 's/^kept //p') | ${longest:-?} ms | $left | $seconds |"
+echo
+if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ]; then failed+=("writers"); fi
+if [ "$left" -ne 0 ]; then
+  failed+=("files left")
+  ls -la "$server"
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "SMB share test FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "SMB share test passed"
