@@ -36,8 +36,6 @@ constexpr int kRemotePage = 1;
 // Help context of each page.
 constexpr int kHelpContexts[] = {9000, 9000};
 constexpr int kComboItemHeight = 18;
-// How long the chooser waits for the directory it would open on to answer.
-constexpr int kDirectoryAnswerMs = 1500;
 
 std::string NotAnsweringText(const std::string& path) {
   return MessageNaming(Sjis("%s が応答しません"), path);

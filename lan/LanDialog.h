@@ -26,6 +26,10 @@ class LanDialog;
 
 namespace zolt {
 
+// How long the ﾌｫﾛｰﾐｰDIR chooser waits for the typed directory to answer before it opens
+// elsewhere.
+constexpr int kDirectoryAnswerMs = 1500;
+
 class LanDialog : public QDialog {
   Q_OBJECT
  public:

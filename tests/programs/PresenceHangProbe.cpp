@@ -9,13 +9,15 @@
 //      bar starts; the bar runs 3 s with a minute change at every tick (a read-back is asked
 //      for) and must keep moving; a key ends it;
 //   2b. opens the LAN dialog (LAN button) and clicks its ﾌｫﾛｰﾐｰDIR button: the dialog opens at
-//      once and says the share does not answer, the chooser opens elsewhere, and the event
-//      loop keeps answering (the longest pause is printed);
+//      once and says the share does not answer; the chooser says so too and opens elsewhere
+//      within its bounded wait for the typed directory; the event loop keeps answering (the
+//      longest pause is printed);
 //   2c. opens the board (AGD button) and closes it while its read hangs;
 //   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
 //      last status ("在席", after the bar) must then reach the file, and the board opened
 //      again shows the file as it is (with a line added on the server meanwhile).
-// Prints what it measured; exits 0 when all of it holds, 1 otherwise.
+// Prints what it measured; exits 0 when all of it holds, 1 otherwise, and at once when the
+// windows stop answering for good (a wait on the silent share that is never given up).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,8 +26,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bar/BarWindow.h"
@@ -43,6 +48,14 @@
 namespace {
 
 int failures = 0;
+
+// Ends the probe with a failure: a window that waits for the silent share without a bound
+// would otherwise keep it waiting until the share answers, which it does only after the probe.
+[[noreturn]] void GiveUp(const std::string& what) {
+  std::printf("FAILED: %s\n", what.c_str());
+  std::fflush(stdout);
+  std::_Exit(1);
+}
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -89,6 +102,16 @@ int main(int argc, char** argv) {
     lastBeat = now;
   });
   heartbeat.start();
+  // A GUI thread blocked on the share runs no timer at all: watched from a thread of its own.
+  std::atomic<qint64> beatAt{clock.elapsed()};
+  QObject::connect(&heartbeat, &QTimer::timeout, [&] { beatAt = clock.elapsed(); });
+  std::jthread watchdog([&](std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (clock.elapsed() - beatAt > 10000)
+        GiveUp("the windows did not answer for 10 s: a wait on the silent share on the GUI thread");
+    }
+  });
   // A minute passes at every reading of the clock: the bar reads its line back every move.
   int minutes = 0;
   zolt::SetClockForTest([&] {
@@ -164,6 +187,7 @@ int main(int argc, char** argv) {
     zolt::LanDialog& dialog = windows->lanDialog();
     const std::size_t messagesBefore = allMessages.size();
     qint64 clickAt = 0, openedAt = -1, silentToldAt = -1, chooserAt = -1;
+    qint64 dirClickAt = -1, chooserToldAt = -1;
     QString chooserDir;
     int step = 0;
     QTimer driver;
@@ -175,7 +199,13 @@ int main(int argc, char** argv) {
         if (silentToldAt < 0 &&
             allMessages[i].find(zolt::Sjis("応答しません")) != std::string::npos)
           silentToldAt = now;
+        if (dirClickAt >= 0 && chooserToldAt < 0 &&
+            allMessages[i].find(zolt::Sjis("別のディレクトリを選んでください")) !=
+                std::string::npos)
+          chooserToldAt = now;
       }
+      if (dirClickAt >= 0 && chooserAt < 0 && now - dirClickAt > 10000)
+        GiveUp("the ﾌｫﾛｰﾐｰDIR chooser did not open within 10 s on the silent share");
       if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
         chooserAt = now;
         chooserDir = chooser->directory().absolutePath();
@@ -184,7 +214,10 @@ int main(int argc, char** argv) {
       }
       if (step == 0 && silentToldAt >= 0) {
         step = 1;
-        QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.followMeDirButton, Qt::LeftButton); });
+        QTimer::singleShot(0, [&] {
+          dirClickAt = clock.elapsed();
+          QTest::mouseClick(dialog.followMeDirButton, Qt::LeftButton);
+        });
       } else if (step == 1 && chooserAt >= 0 && QApplication::activeModalWidget() == &dialog) {
         step = 2;
         QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.cancelButton, Qt::LeftButton); });
@@ -207,6 +240,14 @@ int main(int argc, char** argv) {
               " ms");
     Check(silentToldAt >= 0, "the LAN dialog said the share does not answer (after " +
                                  std::to_string(silentToldAt - clickAt) + " ms)");
+    // The typed directory is looked at on the share's worker, which the dialog's own read
+    // keeps busy: the chooser gives up on it after its wait, not later.
+    const qint64 chooserAfter = chooserAt - dirClickAt;
+    Check(chooserToldAt >= 0 && chooserAt >= 0 && chooserAfter >= zolt::kDirectoryAnswerMs - 100 &&
+              chooserAfter < zolt::kDirectoryAnswerMs + 1000,
+          "the chooser said the directory does not answer and opened " +
+              std::to_string(chooserAfter) + " ms after the click (its wait " +
+              std::to_string(zolt::kDirectoryAnswerMs) + " ms)");
     Check(chooserAt >= 0 && !chooserDir.contains(QStringLiteral("/silent")),
           "the chooser opened elsewhere than the silent directory: " + chooserDir.toStdString());
     const qint64 dialogPause = longestPauseNow();
