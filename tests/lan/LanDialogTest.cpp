@@ -407,6 +407,15 @@ TEST_F(LanDialogTest, RemoteChangeChecksTheHandleAndRewritesTheTargetsLine) {
     QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
     EXPECT_EQ(messages_.shown, std::vector<std::string>{failed});
     EXPECT_EQ(beeps_, expectedBeeps + 1);
+
+    // The own handle is the one typed on the first page, before OK saves it.
+    ClickTab(0);
+    Retype(dialog_.handleField, "AB");
+    ClickTab(1);
+    messages_.shown.clear();
+    Retype(dialog_.targetHandleBox->lineEdit(), "AB");
+    QTest::mouseClick(dialog_.changeDestinationButton, Qt::LeftButton);
+    EXPECT_EQ(messages_.shown, std::vector<std::string>{own});
     QTest::mouseClick(dialog_.cancelButton, Qt::LeftButton);
   });
   // The change stays after Cancel; the settings do not change.

@@ -90,6 +90,10 @@ TEST(AgdBoard, ReturnTimePassedWithinTwelveHoursIsOverdue) {
       {"24:30", at(0, 40), false},  // no hour of the clock, not 0:30 of the next day
       {"14:60", at(15, 5), false},
       {"12:345", at(14, 0), false},
+      {"14:005", at(14, 10), false},  // three digits are no minute
+      {"014:00", at(14, 10), false},
+      {":30", at(1, 0), false},  // no hour at all, not 0:30
+      {"14:", at(15, 0), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsOverdue(c.returnTime, c.now), c.overdue)

@@ -47,6 +47,10 @@ TEST(LoadMemoLines, LongLinesAreBrokenAndBegunAtWholeCharacters) {
   std::string message;
   ASSERT_TRUE(LoadMemoLines(dir / "ZT261220.MEM", lines, message)) << message;
   EXPECT_EQ(lines, (TextLines{std::string(kMemoViewLineBytes - 1, 'x'), Sjis("東") + "y"}));
+  // A line of just the width is one line, with no empty one after it.
+  dir.Write("ZT261219.MEM", std::string(kMemoViewLineBytes, 'z') + "\r\nnext\r\n");
+  ASSERT_TRUE(LoadMemoLines(dir / "ZT261219.MEM", lines, message)) << message;
+  EXPECT_EQ(lines, (TextLines{std::string(kMemoViewLineBytes, 'z'), "next"}));
 
   std::string line = "x";
   while (line.size() < kMemoViewBytes + 4096) line += Sjis("東京、");

@@ -179,6 +179,12 @@ TEST_F(TextFieldsTest, ShiftJisTextGoesInWithNoWordAndAFullFieldCutsAtAWholeChar
   QTest::keyClick(handle, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(SjisFromQString(handle->text()), Sjis("髙島屋の"));
   EXPECT_EQ(RefusalShown(), U("８バイトまでです：「田中」は入りません"));
+  // Of a long cut its beginning is said.
+  QTest::keyClick(handle, Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->setText(U("あいうえおかきくけこさしすせそたちつ"));
+  QTest::keyClick(handle, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(SjisFromQString(handle->text()), Sjis("あいうえ"));
+  EXPECT_EQ(RefusalShown(), U("８バイトまでです：「おかきくけこさしすせそた…」は入りません"));
   // Of a password only the limit is said.
   password->setFocus();
   QTest::keyClicks(password, "abcdefg");
