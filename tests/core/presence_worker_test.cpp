@@ -158,6 +158,30 @@ TEST(PresenceWorker, AStatusRefusedForALockIsRetriedWithNoLaterUpdate) {
   EXPECT_EQ(dir.Read("FOLLOWME.DAT"), "SYS:ROSTER #01\r\nAB:away\r\n");
 }
 
+// The same handle in another file (the share changed in the LAN dialog) is another line: it
+// is not folded into the update that waits for the old file's lock.
+TEST(PresenceWorker, AnUpdateOfAnotherFileIsNotTakenIntoOneWaitingForALock) {
+  TempDir dir;
+  dir.Write("OLD.DAT", "SYS:ROSTER #01\r\n");
+  dir.Write("NEW.DAT", "SYS:ROSTER #01\r\n");
+  dir.Write("OLD.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  Mailbox mailbox;
+  PresenceWorker worker(mailbox.Post());
+  std::vector<PresenceWriteResult> answers;
+  worker.Update("AB", dir / "OLD.DAT", "away",
+                [&](PresenceWriteResult r) { answers.push_back(r); });
+  ASSERT_TRUE(mailbox.RunOne());
+  worker.Update("AB", dir / "NEW.DAT", "home",
+                [&](PresenceWriteResult r) { answers.push_back(r); });
+  // The old file's retries answer nobody meanwhile.
+  while (answers.size() < 2 && mailbox.RunOne(std::chrono::milliseconds(2 * kPresenceAnswerMs))) {
+  }
+  EXPECT_EQ(answers, (std::vector<PresenceWriteResult>{PresenceWriteResult::Busy,
+                                                       PresenceWriteResult::Written}));
+  EXPECT_EQ(dir.Read("NEW.DAT"), "SYS:ROSTER #01\r\nAB:home\r\n");
+  EXPECT_EQ(dir.Read("OLD.DAT"), "SYS:ROSTER #01\r\n");
+}
+
 TEST(PresenceWorker, EndsAtOnceWhileAJobWaitsAndAnswersNothingAfterwards) {
   TempDir dir;
   dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
