@@ -125,6 +125,22 @@ TEST_F(MemoViewerTest, AHugeFileShowsItsEndAndALongLineIsBroken) {
 }
 
 // A load superseded by a later one never fills the viewer.
+// A file slower than the viewer's wait fills it while it is open: the newest line is shown
+// then, not the first.
+TEST_F(MemoViewerTest, ALoadThatComesWhileTheViewerIsOpenShowsTheLastLine) {
+  std::string bytes;
+  for (int i = 0; i < 200; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  dir.Write("ZT261220.MEM", bytes + "last\r\n");
+  viewer.show();
+  viewer.StartLoad(dir / "ZT261220.MEM");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return viewer.LoadTaken(); }));
+  QScrollBar* scroll = viewer.memoText->verticalScrollBar();
+  EXPECT_EQ(viewer.memoText->textCursor().blockNumber(), 200);
+  EXPECT_GT(scroll->maximum(), 0);
+  EXPECT_EQ(scroll->value(), scroll->maximum());
+  viewer.hide();
+}
+
 TEST_F(MemoViewerTest, OnlyTheLastChosenFileFillsTheViewer) {
   dir.Write("A.MEM", "first file\r\n");
   dir.Write("B.MEM", "second file\r\n");
