@@ -10,8 +10,9 @@
 //      for) and must keep moving; a key ends it;
 //   2b. opens the LAN dialog (LAN button) and clicks its ﾌｫﾛｰﾐｰDIR button: the dialog opens at
 //      once and says the share does not answer; the chooser says so too and opens elsewhere
-//      within its bounded wait for the typed directory; the event loop keeps answering (the
-//      longest pause is printed);
+//      within its bounded wait for the typed directory; a remote change (行先変更, a handle
+//      typed) is given up with its message within the share's wait; the event loop keeps
+//      answering (the longest pause is printed);
 //   2c. opens the board (AGD button) and closes it while its read hangs;
 //   3. prints "resume" and waits for the share to answer again (the caller resumes it): the
 //      last status ("在席", after the bar) must then reach the file, and the board opened
@@ -19,9 +20,11 @@
 // Prints what it measured; exits 0 when all of it holds, 1 otherwise, and at once when the
 // windows stop answering for good (a wait on the silent share that is never given up).
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -187,7 +190,7 @@ int main(int argc, char** argv) {
     zolt::LanDialog& dialog = windows->lanDialog();
     const std::size_t messagesBefore = allMessages.size();
     qint64 clickAt = 0, openedAt = -1, silentToldAt = -1, chooserAt = -1;
-    qint64 dirClickAt = -1, chooserToldAt = -1;
+    qint64 dirClickAt = -1, chooserToldAt = -1, changeClickAt = -1, changeToldAt = -1;
     QString chooserDir;
     int step = 0;
     QTimer driver;
@@ -203,7 +206,12 @@ int main(int argc, char** argv) {
             allMessages[i].find(zolt::Sjis("別のディレクトリを選んでください")) !=
                 std::string::npos)
           chooserToldAt = now;
+        if (changeClickAt >= 0 && changeToldAt < 0 &&
+            allMessages[i].find(zolt::Sjis("行先は変更できませんでした")) != std::string::npos)
+          changeToldAt = now;
       }
+      if (changeClickAt >= 0 && changeToldAt < 0 && now - changeClickAt > 15000)
+        GiveUp("the remote change on the silent share was not given up within 15 s");
       if (dirClickAt >= 0 && chooserAt < 0 && now - dirClickAt > 10000)
         GiveUp("the ﾌｫﾛｰﾐｰDIR chooser did not open within 10 s on the silent share");
       if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -220,6 +228,13 @@ int main(int argc, char** argv) {
         });
       } else if (step == 1 && chooserAt >= 0 && QApplication::activeModalWidget() == &dialog) {
         step = 2;
+        QTimer::singleShot(0, [&] {
+          QTest::keyClicks(dialog.targetHandleBox->lineEdit(), QStringLiteral("jiro"));
+          changeClickAt = clock.elapsed();
+          QTest::mouseClick(dialog.changeDestinationButton, Qt::LeftButton);
+        });
+      } else if (step == 2 && changeToldAt >= 0 && QApplication::activeModalWidget() == &dialog) {
+        step = 3;
         QTimer::singleShot(0, [&] { QTest::mouseClick(dialog.cancelButton, Qt::LeftButton); });
       } else if (now - clickAt > 20000 && dialog.isVisible()) {
         dialog.reject();  // the probe gives up; the checks below tell what was missing
@@ -248,6 +263,10 @@ int main(int argc, char** argv) {
           "the chooser said the directory does not answer and opened " +
               std::to_string(chooserAfter) + " ms after the click (its wait " +
               std::to_string(zolt::kDirectoryAnswerMs) + " ms)");
+    Check(changeToldAt >= 0 && changeToldAt - changeClickAt < zolt::kShareWaitMs + 1000,
+          "the remote change was given up with its message after " +
+              std::to_string(changeToldAt - changeClickAt) + " ms (bound " +
+              std::to_string(zolt::kShareWaitMs) + " ms)");
     Check(chooserAt >= 0 && !chooserDir.contains(QStringLiteral("/silent")),
           "the chooser opened elsewhere than the silent directory: " + chooserDir.toStdString());
     const qint64 dialogPause = longestPauseNow();
