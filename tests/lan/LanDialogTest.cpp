@@ -17,6 +17,7 @@
 
 #include "core/file_lock.h"
 #include "lan/LanDialog.h"
+#include "widgets/TextFields.h"
 #include "lan/presence_list.h"
 #include "platform/HelpEngine.h"
 #include "platform/errors.h"
@@ -179,6 +180,8 @@ TEST_F(LanDialogTest, TypingBeforeAFullHandleKeepsTheHandleAndTheCursor) {
     test::TypeInto(field, QString::fromUtf8("X亜"));
     EXPECT_EQ(field->text(), "abcdefgh");
     EXPECT_EQ(field->cursorPosition(), 0);
+    // What was refused is what was typed, not the handle after it.
+    EXPECT_EQ(RefusalShown(), QString::fromUtf8("８バイトまでです：「亜」は入りません"));
     QTest::keyClick(field, Qt::Key_Delete);
     test::TypeInto(field, QString::fromUtf8("亜Z"));
     EXPECT_EQ(field->text(), "Zbcdefgh");
