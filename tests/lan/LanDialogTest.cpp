@@ -17,7 +17,6 @@
 
 #include "core/file_lock.h"
 #include "lan/LanDialog.h"
-#include "widgets/TextFields.h"
 #include "lan/presence_list.h"
 #include "platform/HelpEngine.h"
 #include "platform/errors.h"
@@ -28,6 +27,7 @@
 #include "support/temp_dir.h"
 #include "support/typing.h"
 #include "support/when_shown.h"
+#include "widgets/TextFields.h"
 
 namespace zolt {
 namespace {
