@@ -168,9 +168,13 @@ TEST(PresenceWorker, AnUpdateOfAnotherFileIsNotTakenIntoOneWaitingForALock) {
   Mailbox mailbox;
   PresenceWorker worker(mailbox.Post());
   std::vector<PresenceWriteResult> answers;
-  worker.Update("AB", dir / "OLD.DAT", "away",
-                [&](PresenceWriteResult r) { answers.push_back(r); });
+  std::string holder;
+  worker.Update("AB", dir / "OLD.DAT", "away", [&](const PresenceFailure& f) {
+    answers.push_back(f.result);
+    holder = f.lockHolder;  // the message names the PC that holds the file
+  });
   ASSERT_TRUE(mailbox.RunOne());
+  EXPECT_EQ(holder, "far-away-pc");
   worker.Update("AB", dir / "NEW.DAT", "home",
                 [&](PresenceWriteResult r) { answers.push_back(r); });
   // The old file's retries answer nobody meanwhile.

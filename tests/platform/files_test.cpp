@@ -91,6 +91,13 @@ TEST(Files, ReplaceKeepsModeAndLinkAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ListFiles(dir.Dir(), ".*"), std::vector<std::string>{});  // no temporary file
   EXPECT_FALSE(ReplaceFile(dir / "missing/ZOLT.DAT", "x"));
+  // What is not a regular file is not replaced by one.
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  errno = 0;
+  EXPECT_FALSE(ReplaceFile(dir / "fifo", "x"));
+  EXPECT_EQ(errno, EINVAL);
+  ASSERT_EQ(lstat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(Files, NewFileModeHonoursUmaskAndSharedFileKeepsItsGroup) {
