@@ -4,7 +4,8 @@
 // windows get their input as usual (the password prompt over the bar its keys, and through Qt
 // its input method). The pointer is let go while the prompt is open, so the input method's
 // candidate window can be clicked. A grab another client holds is asked for again until it is
-// free. On a Wayland desktop through XWayland the compositor decides what an X grab holds.
+// free. On a Wayland desktop through XWayland the compositor decides what an X grab holds:
+// the bar tells it, once mapped, that it may grab the keyboard, and takes the grab again.
 #pragma once
 
 #include <QObject>
@@ -30,6 +31,8 @@ class BarInputGrab : public QObject {
   QPointer<QWindow> bar_;
   bool keyboardHeld_ = false;
   bool pointerHeld_ = false;
+  bool compositorAsked_ = false;  // XWayland: the compositor was told the bar may grab
+  bool regrabDue_ = false;        // the keyboard grab is taken again after that message
   QTimer retryTimer_;
 };
 

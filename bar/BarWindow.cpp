@@ -189,7 +189,9 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     contentDirty_ = true;
   }
   backdrop_ = barPanel_->SetBackdrop(rect(), WindowColor());
-  KeepOutOfTaskLists(winId());  // the window manager drops it when the window is withdrawn
+  // The window manager drops these states when the window is withdrawn. Only Qt's xcb windows
+  // are X windows: another platform's ids mean nothing to the X server.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) KeepOutOfTaskLists(winId());
   startBar();
   // The window manager's full-screen state, above panels on every monitor: a size request
   // alone is maximised into the work area by mutter and KWin. A window manager that cannot

@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   params.DestText = "x";
   zolt::BarState state;
   const bool changed = zolt::ApplyPresenceStatus(status, params, state);
-  Check(!changed || params.DestText == parsed.destination);
+  // The destination is the status's or stays as it was; a change is the destination's or the
+  // return time's, and the return time then is the status's, shown on the clock.
+  Check(params.DestText == "x" || params.DestText == parsed.destination);
+  const bool returnTimeTaken = parsed.hasReturnTime && params.DspMode == 1 &&
+                               params.ReturnHour == parsed.hour &&
+                               params.ReturnMinute == parsed.minute;
+  Check(!changed || params.DestText == parsed.destination || returnTimeTaken);
   return 0;
 }

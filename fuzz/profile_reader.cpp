@@ -14,10 +14,10 @@ void Check(bool condition) {
 }
 
 // What is written is read back as it was up to its first line end (blanks at its ends kept by
-// quoting), cut to 255 bytes.
+// quoting), cut to 255 bytes at a whole character.
 std::string ExpectedValue(std::string value) {
   value = value.substr(0, value.find_first_of("\r\n"));
-  return zolt::CutBytes(value, 255);
+  return zolt::CutWholeChars(value, 255);
 }
 
 }  // namespace

@@ -13,4 +13,11 @@ bool GrabPointer(WId window);
 void UngrabKeyboard();
 void UngrabPointer();
 
+// Tells an XWayland compositor that this window may grab the keyboard (the
+// _XWAYLAND_MAY_GRAB_KEYBOARD message, which mutter honours when the user allows XWayland grabs
+// with org.gnome.mutter.wayland xwayland-allow-grabs; window managers on X ignore it). The
+// compositor weighs it when the grab is taken, so a grab held already is taken again after it.
+// False without X11.
+bool OfferKeyboardGrabToCompositor(WId window);
+
 }  // namespace zolt

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/InputGrab.h"
 
@@ -20,7 +21,34 @@ bool Granted(Reply* reply) {
   return granted;
 }
 
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  const auto cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
 }  // namespace
+
+bool OfferKeyboardGrabToCompositor(WId window) {
+  xcb_connection_t* connection = QtConnection();
+  if (!connection || !window) return false;
+  const xcb_atom_t type = Atom(connection, "_XWAYLAND_MAY_GRAB_KEYBOARD");
+  if (type == XCB_ATOM_NONE) return false;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = xcb_window_t(window);
+  message.type = type;
+  message.data.data32[0] = 1;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+  return true;
+}
 
 bool GrabKeyboard(WId window) {
   xcb_connection_t* connection = QtConnection();

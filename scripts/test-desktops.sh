@@ -4,9 +4,13 @@
 #          private session and system buses, and gsd-screensaver-proxy, which turns the
 #          program's org.freedesktop.ScreenSaver hold into a session idle inhibition; keys
 #          through mutter's RemoteDesktop interface (tests/support/desktop_session_input.py);
+#   shell  GNOME Shell headless in that session: Super while a password bar is up (the
+#          overview must not open), with mutter's xwayland-allow-grabs off and on;
 #   kde    kwin_wayland --virtual with XWayland (a copy of the binary without the
 #          cap_sys_resource that a container refuses); keys through KWin's fake input
 #          (tests/programs/kwin_fake_key, named by a .desktop file);
+#   plasma plasmashell with its panel on that KWin: Meta while a password bar is up, then a
+#          key brings the prompt;
 #   panel  mutter as the X11 window manager on Xvfb with a top panel (a dock window with a
 #          strut, tests/programs/dock_panel);
 #   monitors  KWin with two virtual outputs side by side and the panel on XWayland;
@@ -245,7 +249,10 @@ tell() {
   esac
 }
 
-case_gnome() {
+# start_gnome COMPOSITOR: the compositor (mutter or gnome-shell) headless on one 1280x720
+# virtual monitor with XWayland, an empty gnome-session on private buses, gsd-screensaver-proxy
+# and the RemoteDesktop input (tool "input"); the key functions of program_cases.
+start_gnome() {
   cat >"$runtime/system.conf" <<CONFIG
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -266,14 +273,14 @@ CONFIG
   printf '[GNOME Session]\nName=zolt\nRequiredComponents=\n' \
     >"$runtime/share/gnome-session/sessions/zolt.session"
 
-  mutter --headless --wayland --virtual-monitor 1280x720 >"$runtime/mutter.log" 2>&1 &
+  "$1" --headless --wayland --virtual-monitor 1280x720 >"$runtime/$1.log" 2>&1 &
   pids+=($!)
   # XWayland admits the holders of mutter's authority file.
-  if ! until_true 20 eval 'ls "$runtime"/wayland-? "$runtime"/.mutter-Xwaylandauth.* >/dev/null 2>&1 &&
+  if ! until_true 30 eval 'ls "$runtime"/wayland-? "$runtime"/.mutter-Xwaylandauth.* >/dev/null 2>&1 &&
       XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* | head -1) xwayland_display >/dev/null'; then
-    echo "skipped: gnome: mutter did not start in headless mode:"
-    tail -5 "$runtime/mutter.log"
-    return
+    echo "skipped: $desktop: $1 did not start in headless mode:"
+    tail -5 "$runtime/$1.log"
+    return 1
   fi
   WAYLAND_DISPLAY=$(basename "$(ls "$runtime"/wayland-? | head -1)")
   XAUTHORITY=$(ls "$runtime"/.mutter-Xwaylandauth.* | head -1)
@@ -284,16 +291,16 @@ CONFIG
     --session=zolt --autostart="$runtime/autostart" >"$runtime/gnome-session.log" 2>&1 &
   pids+=($!)
   until_true 20 bus_has org.gnome.SessionManager ||
-    { fail "gnome: gnome-session did not start"; tail -5 "$runtime/gnome-session.log"; return; }
+    { fail "$desktop: gnome-session did not start"; tail -5 "$runtime/gnome-session.log"; return 1; }
   /usr/libexec/gsd-screensaver-proxy >"$runtime/gsd.log" 2>&1 &
   pids+=($!)
   until_true 20 bus_has org.freedesktop.ScreenSaver ||
-    { fail "gnome: gsd-screensaver-proxy did not start"; tail -5 "$runtime/gsd.log"; return; }
+    { fail "$desktop: gsd-screensaver-proxy did not start"; tail -5 "$runtime/gsd.log"; return 1; }
   start_tool input /usr/bin/python3 "$source_dir/tests/support/desktop_session_input.py" gnome
   local line
   read -r -t 10 line <&"$input_out"
-  [ "$line" = ready ] || { fail "gnome: the RemoteDesktop session: $line"; return; }
-  echo "gnome: $(mutter --version | head -1), gnome-session $(/usr/libexec/gnome-session-binary --version | awk '{print $2}') on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
+  [ "$line" = ready ] || { fail "$desktop: the RemoteDesktop session: $line"; return 1; }
+  echo "$desktop: $("$1" --version | head -1), gnome-session $(/usr/libexec/gnome-session-binary --version | awk '{print $2}') on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
 
   key() { tell input key >/dev/null; }
   char() { tell input char >/dev/null; }
@@ -304,7 +311,65 @@ CONFIG
     actions=$(tell input inhibited) || { echo "unknown"; return; }
     if [ $((actions & 8)) -ne 0 ]; then echo held; else echo free; fi
   }
-  program_cases
+}
+
+case_gnome() {
+  start_gnome mutter && program_cases
+}
+
+# password_bar_keys WHAT DESKTOP_KEY OPENED: a password bar (BarShow), the desktop's key
+# (DESKTOP_KEY), then, after OPENED has told whether the desktop opened its own view over the
+# bar, a character key, which must bring the password prompt; prints "opened" or "held".
+password_bar_keys() {
+  local what=$1 line window prompt=0 opened
+  start_tool bar env QT_QPA_PLATFORM=xcb "$build/BarShow" --pwreq --password zolt --seconds 12
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "$desktop: BarShow: $line"; return 1; }
+  window=$(printf '%d' "${line#shown }")
+  sleep 2
+  $2
+  sleep 1.5
+  if $3; then opened=opened; else opened=held; fi
+  char
+  prompt_up() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$(xdotool getwindowpid "$window")" 2>/dev/null); do
+      [ "$w" != "$window" ] && return 0
+    done
+    return 1
+  }
+  until_true 3 prompt_up && prompt=1
+  echo "$desktop: $what: the desktop's own view $opened over the password bar; prompt after a key: $prompt"
+  [ "$prompt" = 1 ] || fail "$desktop: $what: a key after the desktop's key brought no password prompt"
+  read -r -t 15 line <&"$bar_out"
+  exec {bar_in}>&- {bar_out}<&-
+  rm -f "$runtime/bar.in" "$runtime/bar.out"
+  echo "$opened" >"$runtime/opened"
+}
+
+# GNOME Shell itself, headless, in the gnome case's session: Super while a password bar is up
+# must not open the overview, with mutter's xwayland-allow-grabs as it comes and as a user may
+# set it.
+case_shell() {
+  # dconf-service, started by the bus, keeps the settings where XDG_CONFIG_HOME says.
+  export XDG_CONFIG_HOME=$runtime/config NO_AT_BRIDGE=1
+  start_gnome gnome-shell || return
+  overview() { [ "$(tell input overview)" = 1 ]; }
+  # The shell opens with the overview shown; Super closes it.
+  sleep 3
+  if overview; then tell input super >/dev/null; fi
+  until_true 10 eval '! overview' || { fail "shell: the overview does not close"; return; }
+  local opened
+  password_bar_keys "without xwayland-allow-grabs" "tell input super" overview
+  [ "$(cat "$runtime/opened")" = held ] ||
+    fail "shell: Super opened the overview over the password bar"
+  if overview; then tell input super >/dev/null; until_true 5 eval '! overview'; fi
+  gsettings set org.gnome.mutter.wayland xwayland-allow-grabs true ||
+    { fail "shell: xwayland-allow-grabs cannot be set (dconf)"; return; }
+  sleep 1
+  password_bar_keys "with xwayland-allow-grabs" "tell input super" overview
+  [ "$(cat "$runtime/opened")" = held ] ||
+    fail "shell: with xwayland-allow-grabs set, Super opened the overview over the password bar"
 }
 
 # start_kwin OUTPUTS: KWin with that many virtual 1280x720 outputs side by side, and XWayland.
@@ -346,6 +411,33 @@ case_kde() {
   uninhibit_other() { tell other uninhibit >/dev/null; }
   saver_state() { :; }  # KWin's screen saver does not list its holds
   program_cases
+}
+
+# plasmashell with its default panel on the kde case's KWin: Meta while a password bar is up
+# (KWin gives it to the panel's launcher), then a key must bring the password prompt.
+case_plasma() {
+  start_session_bus
+  export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '[Desktop Entry]\nType=Application\nName=kwin_fake_key\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
+    "$build/kwin_fake_key" >"$XDG_DATA_HOME/applications/kwin_fake_key.desktop"
+  start_kwin 1 || return
+  start_tool input "$build/kwin_fake_key"
+  local line
+  read -r -t 10 line <&"$input_out"
+  [ "$line" = ready ] || { fail "plasma: KWin's fake input: $line"; return; }
+  QT_QPA_PLATFORM=wayland plasmashell --no-respawn >"$runtime/plasmashell.log" 2>&1 &
+  pids+=($!)
+  until_true 30 bus_has org.kde.plasmashell ||
+    { fail "plasma: plasmashell did not start"; tail -5 "$runtime/plasmashell.log"; return; }
+  sleep 5  # the panel and its launcher load
+  echo "plasma: $(plasmashell --version 2>/dev/null) on $("$runtime/kwin_wayland" --version 2>/dev/null | head -1)"
+  key() { tell input key >/dev/null; }
+  char() { tell input char >/dev/null; }
+  meta() { tell input meta >/dev/null; }
+  # A Wayland window of the desktop (the launcher) has the keyboard: XWayland's focus leaves the bar.
+  bar_lost_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; }
+  password_bar_keys "Meta" meta bar_lost_focus
 }
 
 case_panel() {
@@ -524,7 +616,7 @@ if [ "${1:-}" = --case ]; then
 fi
 
 build=$(realpath "${1:-build}")
-for tool in mutter kwin_wayland mate-session marco mate-screensaver mate-panel gsettings Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo xrandr \
+for tool in mutter gnome-shell kwin_wayland plasmashell mate-session marco mate-screensaver mate-panel gsettings Xwayland Xvfb dbus-daemon dbus-send xdotool xwininfo xprop xdpyinfo xrandr \
   import convert; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing (scripts/setup-deps.sh)"; exit 1; }
 done
@@ -561,7 +653,7 @@ if [ ${#as_user[@]} -gt 0 ]; then
 fi
 
 runtimes=() case_pids=()
-for desktop in gnome kde panel monitors mate marco; do
+for desktop in ${ZOLT_DESKTOPS:-gnome shell kde plasma panel monitors mate marco}; do
   runtime=$(mktemp -d "/tmp/zolt-desktop-$desktop.XXXXXX")
   private_dir "$runtime"
   runtimes+=("$runtime")

@@ -6,6 +6,7 @@
 // Commands on standard input, one a line, each answered by one line:
 //   key    Shift_L pressed and released (input that changes nothing) -> "ok"
 //   char   "x" pressed and released (a character key)                 -> "ok"
+//   meta   Meta (left) pressed and released (Plasma's launcher key)   -> "ok"
 // Prints "ready" once the interface is bound, "failed: why" (and ends) otherwise.
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
@@ -71,6 +72,7 @@ int main() {
     uint32_t key = 0;
     if (command == "key") key = KEY_LEFTSHIFT;
     if (command == "char") key = KEY_X;
+    if (command == "meta") key = KEY_LEFTMETA;
     if (key == 0) {
       std::printf("failed: unknown command %s\n", command.c_str());
     } else {

@@ -11,10 +11,12 @@ into XWayland are not. The session lives as long as this process.
 Commands on standard input, one a line; each is answered by one line on standard output:
   key            Shift_L pressed and released (input that changes nothing) -> "ok"
   char           "x" pressed and released (a character key)                -> "ok"
+  super          Super_L pressed and released (GNOME Shell's overview key) -> "ok"
   inhibit        an org.freedesktop.ScreenSaver inhibition of this client  -> "ok"
   uninhibit      lets it go                                                 -> "ok"
   inhibited      the session manager's InhibitedActions                     -> "ok N"
   idletime       mutter's GetIdletime in milliseconds                       -> "ok N"
+  overview       GNOME Shell's OverviewActive, 1 or 0                       -> "ok N"
 Prints "ready" once the remote-desktop session has started (gnome) or at once (saver),
 "failed: why" otherwise.
 """
@@ -22,8 +24,7 @@ import sys
 
 import dbus
 
-SHIFT_L = 0xFFE1
-LETTER_X = 0x78
+KEYSYMS = {"key": 0xFFE1, "char": 0x78, "super": 0xFFEB}  # Shift_L, x, Super_L
 
 
 def main():
@@ -66,8 +67,8 @@ def main():
         try:
             if not gnome and command not in ("inhibit", "uninhibit"):
                 answer = "failed: no " + command + " without GNOME"
-            elif command in ("key", "char"):
-                keysym = SHIFT_L if command == "key" else LETTER_X
+            elif command in KEYSYMS:
+                keysym = KEYSYMS[command]
                 session.NotifyKeyboardKeysym(dbus.UInt32(keysym), True)
                 session.NotifyKeyboardKeysym(dbus.UInt32(keysym), False)
             elif command == "inhibit":
@@ -82,6 +83,12 @@ def main():
                     dbus_interface="org.freedesktop.DBus.Properties",
                 )
                 answer = "ok %d" % int(actions)
+            elif command == "overview":
+                active = bus.get_object("org.gnome.Shell", "/org/gnome/Shell").Get(
+                    "org.gnome.Shell", "OverviewActive",
+                    dbus_interface="org.freedesktop.DBus.Properties",
+                )
+                answer = "ok %d" % int(active)
             elif command == "idletime":
                 answer = "ok %d" % int(monitor.GetIdletime())
             else:
