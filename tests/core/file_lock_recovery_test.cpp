@@ -139,6 +139,11 @@ TEST(FileLockRecovery, OldWorkFilesAreSweptAndYoungOnesKept) {
 // A program that ends (SIGTERM at a logout: its handler ends the program) while a worker
 // thread waits for another PC's lock leaves no work file behind.
 TEST(FileLockRecovery, AProgramEndedWhileItWaitsForALockLeavesNoWorkFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The child ends with exit() while its waiting thread still runs: the leak check at exit
+  // and the report of that thread then wait for each other and the child never ends.
+  GTEST_SKIP() << "not under AddressSanitizer";
+#endif
   TempDir dir;
   dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
   dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
