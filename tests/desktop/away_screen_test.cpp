@@ -86,7 +86,10 @@ BarOnScreen LongDestinationOnTheBar(const std::string& display, int scale) {
   // their time over the keyboard's mapping changes.
   EXPECT_TRUE(WaitFor([&] { return zolt.BarShown(); }, 60s));
   std::this_thread::sleep_for(1s);
-  BarOnScreen bar = FindBar(Capture(display, "root", shots));
+  // The panel alone: a shooting star of the text's colour may cross the screen beside it.
+  const std::string panel = zolt.BarPanel();
+  EXPECT_FALSE(panel.empty());
+  BarOnScreen bar = panel.empty() ? BarOnScreen{} : FindBar(Capture(display, panel, shots));
   zolt.Xdotool("key x");
   EXPECT_TRUE(WaitFor([&] { return !zolt.BarShown(); }, 10s));
   zolt.Xdotool("windowactivate --sync " + window);

@@ -63,7 +63,8 @@ class ZoltProcess {
   // errorFile: where the program's standard error goes; empty for the test's own.
   explicit ZoltProcess(const ZoltHome& home, std::string display = "",
                        const std::string& errorFile = "")
-      : xdotool_(display.empty() ? "xdotool " : "DISPLAY=" + display + " xdotool ") {
+      : onDisplay_(display.empty() ? "" : "DISPLAY=" + display + " "),
+        xdotool_(onDisplay_ + "xdotool ") {
     const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
@@ -127,18 +128,31 @@ class ZoltProcess {
     return window;
   }
 
-  // A mapped window of the process as large as the screen: the bar window.
-  bool BarShown() const {
-    std::istringstream screen(Shell(xdotool_ + "getdisplaygeometry"));
-    int width = 0;
-    int height = 0;
-    screen >> width >> height;
+  // A mapped window of the process as large as the screen: the bar window ("" when none).
+  std::string BarWindow() const {
+    const std::string size = ScreenSize();
     for (const std::string& window : VisibleWindows()) {
       const std::string geometry = Shell(xdotool_ + "getwindowgeometry " + window);
-      const std::string size = std::to_string(width) + "x" + std::to_string(height);
-      if (geometry.find(size) != std::string::npos) return true;
+      if (geometry.find(size) != std::string::npos) return window;
     }
-    return false;
+    return "";
+  }
+  bool BarShown() const { return !BarWindow().empty(); }
+
+  // The travelling panel inside the bar window: its one descendant smaller than the screen
+  // ("" when the bar is not up). Shooting stars cross the window around it, never the panel.
+  std::string BarPanel() const {
+    const std::string bar = BarWindow();
+    if (bar.empty()) return "";
+    std::istringstream tree(Shell(onDisplay_ + "xwininfo -tree -id " + bar + " 2>/dev/null"));
+    const std::string screen = " " + ScreenSize() + "+";
+    for (std::string line; std::getline(tree, line);) {
+      const std::size_t id = line.find("0x");
+      if (id == std::string::npos || line.find("):") == std::string::npos) continue;
+      if (line.find(screen) != std::string::npos) continue;
+      return line.substr(id, line.find(' ', id) - id);
+    }
+    return "";
   }
 
   // A mapped window of the process whose name matches the pattern ("" when none).
@@ -158,6 +172,16 @@ class ZoltProcess {
   }
 
  private:
+  // The display's size as xdotool and xwininfo write it ("1280x1024").
+  std::string ScreenSize() const {
+    std::istringstream screen(Shell(xdotool_ + "getdisplaygeometry"));
+    int width = 0;
+    int height = 0;
+    screen >> width >> height;
+    return std::to_string(width) + "x" + std::to_string(height);
+  }
+
+  std::string onDisplay_;  // the environment the display's tools run in
   std::string xdotool_;
   pid_t pid_ = -1;
   bool exited_ = false;
