@@ -75,14 +75,23 @@ std::string FirstWordOf(const char* path) {
   return word;
 }
 
-std::string ReadLockRecord(const std::string& lockPath) {
-  int fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return {};
+int OpenRecord(const std::string& lockPath) {
+  return open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+}
+
+std::string ReadRecordFrom(int fd) {
   RefreshCachedAttributes(fd);  // a record of another length read cut would name nobody
   char buffer[512];
-  ssize_t n = read(fd, buffer, sizeof buffer);
-  close(fd);
+  const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string ReadLockRecord(const std::string& lockPath) {
+  const int fd = OpenRecord(lockPath);
+  if (fd < 0) return {};
+  std::string record = ReadRecordFrom(fd);
+  close(fd);
+  return record;
 }
 
 // True when the lock file names a process of this same machine that no longer exists. A
@@ -183,9 +192,14 @@ Break TakeStaleLock(const std::string& lockPath, const std::string& breakerNonce
     if (errno == ENOENT) return Break::Broken;  // taken by another breaker
     return CannotEverRemove(errno) ? Break::Unremovable : Break::NotStale;
   }
-  const std::string took = ReadLockRecord(taken);
+  const int fd = OpenRecord(taken);
+  const std::string took = fd >= 0 ? ReadRecordFrom(fd) : std::string();
   if (took != judged) FenceHolder(lockPath, took);
-  UnlinkWhenFree(taken);
+  if (fd >= 0) {
+    RemoveAndClose(taken, fd);
+  } else {
+    UnlinkWhenFree(taken);
+  }
   return Break::Broken;
 }
 
@@ -229,9 +243,6 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
   Break result = Break::NotStale;
   struct stat breakerStat;
   const bool stamped = fstat(breaker, &breakerStat) == 0;
-  // Closed before it is removed: sshfs keeps a file removed while open as ".fuse_hidden…"
-  // for good.
-  close(breaker);
   if (stamped) {
     if (lstat(lockPath.c_str(), &lockStat) != 0) {
       if (errno == ENOENT) result = Break::Broken;
@@ -240,7 +251,7 @@ Break BreakStaleLock(const std::string& lockPath, int staleSeconds, bool checkSe
       result = TakeStaleLock(lockPath, breakerNonce);
     }
   }
-  UnlinkWhenFree(breakerPath);
+  RemoveAndClose(breakerPath, breaker);
   return result;
 }
 
@@ -426,8 +437,7 @@ FileLock::FileLock(std::string lockPath, const FileLockOptions& options)
       record_ = NewRecord(nonce);
       if (!WriteRecord(fd, record_)) {
         error_ = errno;
-        close(fd);
-        UnlinkWhenFree(nativePath_);
+        RemoveAndClose(nativePath_, fd);
         state_ = FileLockState::Unusable;
         return;
       }
@@ -480,12 +490,16 @@ FileLock::~FileLock() {
     DropLiveWorkFile(workPath_);
   }
   if (fd_ < 0) return;
-  close(fd_);
   // Removed only while it is still this holding: a holder judged stale may have lost it,
-  // and on a share the inode number of a name does not tell a new file from the old one. An
-  // SMB share refuses the removal while any client (a reader of the record, or this one's
-  // close, which FUSE sends later) has it open: waited for, or every PC waits the stale age.
-  if (StillHeld()) UnlinkWhenFree(nativePath_);
+  // and on a share the inode number of a name does not tell a new file from the old one.
+  // Removed while still open (RemoveAndClose): the waiters read the record all the while. An
+  // SMB share that refuses the removal while any client has it open is waited for, or every
+  // PC would wait the stale age.
+  if (StillHeld()) {
+    RemoveAndClose(nativePath_, fd_);
+  } else {
+    close(fd_);
+  }
 }
 
 bool FileLock::StillHeld() const {

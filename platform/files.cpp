@@ -461,6 +461,18 @@ bool UnlinkWhenFree(const std::string& path) {
   return RetryWhileInUse([&] { return unlink(path.c_str()); }, false);
 }
 
+bool RemoveAndClose(const std::string& path, int fd) {
+  const bool removed = unlink(path.c_str()) == 0;
+  const int error = errno;
+  close(fd);
+  if (removed) return true;
+  if (error == ENOENT) {
+    errno = error;
+    return false;
+  }
+  return UnlinkWhenFree(path);
+}
+
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned newFileMode,
                  const std::string& workFile) {
   std::string target;

@@ -87,6 +87,13 @@ void RefreshCachedAttributes(int fd);
 // told at once; after about two seconds the refusal is told, errno set.
 bool RenameWhenFree(const std::string& from, const std::string& to);
 bool UnlinkWhenFree(const std::string& path);
+// Removes path, a file this process holds open as fd, and closes fd; true when removed.
+// Removed before the close where the file system lets it: sshfs keeps a file removed while
+// open under a hidden name and removes that at the last close, whereas a removal that meets a
+// close still on its way (FUSE sends closes later; a reader's in another thread) can leave
+// the hidden file on the server for good. Where the removal of an open file is refused, the
+// file is closed first and the removal waited for as UnlinkWhenFree does.
+bool RemoveAndClose(const std::string& path, int fd);
 // Appends to a regular file, creating it when missing; anything else in its place (a FIFO, a
 // device) is refused at once. False on any failure.
 bool AppendToFile(const std::string& path, const std::string& bytes);
