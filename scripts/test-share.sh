@@ -7,6 +7,7 @@
 #   1. 4 writers x 200 updates of their own lines, on a local directory and on the share;
 #   2. the same with a fifth writer killed while it holds the lock: the others go on after
 #      the stale-lock age;
+#   2b. the four writers through one mount, as the threads of one PC;
 #   3. two writers with one host name and different machine ids, each in its own PID
 #      namespace (so that the other's process id means nothing there, as on another PC);
 #   4. a share that stops answering (its sftp-server stopped): the program's windows keep
@@ -329,6 +330,16 @@ stalled_holder() {
   rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
 }
 
+# one_mount: the writers all through one sshfs mount, as the threads of one PC are (its status
+# updates, a remote change, the board): a holder removes its lock while the others read its
+# record through the same FUSE client.
+one_mount() {
+  mount_share one || { failed+=("one mount: mount"); return; }
+  local i
+  for i in $(seq "$writers"); do ln -sfn "$work/one" "$work/one$i"; done
+  run_writers "sshfs, no client caching, $writers writers through one mount" one
+}
+
 # lock_refused: a fresh lock left by a PC of another host that died holding it. The program's
 # update is refused for it (answered at once as busy) and stays queued: it reaches the file
 # once the lock is stale.
@@ -366,7 +377,7 @@ no_hidden_files() {
 }
 
 cases=("${@:2}")
-[ ${#cases[@]} -gt 0 ] || cases=(local share killed same_host_name stalled_holder lock_refused silent_share)
+[ ${#cases[@]} -gt 0 ] || cases=(local share killed one_mount same_host_name stalled_holder lock_refused silent_share)
 for c in "${cases[@]}"; do
   case $c in
     local) run_writers "local directory" - ;;
