@@ -9,8 +9,9 @@
 #   kde    kwin_wayland --virtual with XWayland (a copy of the binary without the
 #          cap_sys_resource that a container refuses); keys through KWin's fake input
 #          (tests/programs/kwin_fake_key, named by a .desktop file);
-#   plasma plasmashell with its panel on that KWin: Meta while a password bar is up, then a
-#          key brings the prompt;
+#   plasma plasmashell (with kactivitymanagerd, without which it loads no panel) on that
+#          KWin: Meta takes the keyboard from a bar without a password, not from a password
+#          bar, and then a key brings the prompt;
 #   panel  mutter as the X11 window manager on Xvfb with a top panel (a dock window with a
 #          strut, tests/programs/dock_panel);
 #   monitors  KWin with two virtual outputs side by side and the panel on XWayland;
@@ -413,6 +414,23 @@ case_kde() {
   program_cases
 }
 
+# The control of the Meta test: a bar without a password takes no measures for the keyboard;
+# Meta must take it to the launcher there, or the password case tells nothing.
+plasma_meta_control() {
+  local line window
+  start_tool control env QT_QPA_PLATFORM=xcb "$build/BarShow" --seconds 6
+  read -r -t 15 line <&"$control_out"
+  [ "${line%% *}" = shown ] || { fail "plasma: BarShow: $line"; return; }
+  window=$(printf '%d' "${line#shown }")
+  sleep 2
+  meta
+  sleep 1.5
+  bar_lost_focus || fail "plasma: Meta did not take the keyboard from a bar without a password"
+  meta
+  read -r -t 15 line <&"$control_out"
+  exec {control_in}>&- {control_out}<&-
+}
+
 # plasmashell with its default panel on the kde case's KWin: Meta while a password bar is up
 # (KWin gives it to the panel's launcher), then a key must bring the password prompt.
 case_plasma() {
@@ -426,17 +444,27 @@ case_plasma() {
   local line
   read -r -t 10 line <&"$input_out"
   [ "$line" = ready ] || { fail "plasma: KWin's fake input: $line"; return; }
+  # plasmashell loads no shell (no panel, no launcher) without the activity manager.
+  QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$runtime/kactivitymanagerd.log" 2>&1 &
+  pids+=($!)
+  until_true 20 bus_has org.kde.ActivityManager ||
+    { fail "plasma: kactivitymanagerd did not start"; tail -5 "$runtime/kactivitymanagerd.log"; return; }
   QT_QPA_PLATFORM=wayland plasmashell --no-respawn >"$runtime/plasmashell.log" 2>&1 &
   pids+=($!)
   until_true 30 bus_has org.kde.plasmashell ||
     { fail "plasma: plasmashell did not start"; tail -5 "$runtime/plasmashell.log"; return; }
   sleep 5  # the panel and its launcher load
+  if grep -q 'Aborting shell load' "$runtime/plasmashell.log"; then
+    fail "plasma: plasmashell loaded no panel: $(grep -A1 'Aborting shell load' "$runtime/plasmashell.log")"
+    return
+  fi
   echo "plasma: $(plasmashell --version 2>/dev/null) on $("$runtime/kwin_wayland" --version 2>/dev/null | head -1)"
   key() { tell input key >/dev/null; }
   char() { tell input char >/dev/null; }
   meta() { tell input meta >/dev/null; }
   # A Wayland window of the desktop (the launcher) has the keyboard: XWayland's focus leaves the bar.
   bar_lost_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; }
+  plasma_meta_control
   password_bar_keys "Meta" meta bar_lost_focus
 }
 
