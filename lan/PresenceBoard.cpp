@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/sjis.h"
 #include "ui_PresenceBoard.h"
+#include "widgets/ClearButton.h"
 #include "widgets/ColorsQt.h"
 #include "widgets/ScreenPlace.h"
 #include "widgets/TextFields.h"
@@ -152,7 +153,7 @@ PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
 
   MakeSjisField(*searchField, kBoardLineBytes);
   searchField->setPlaceholderText(UiText("ハンドル・行先で検索"));
-  searchField->setClearButtonEnabled(true);
+  AddClearButton(*searchField);
   searchField->installEventFilter(this);
   connect(searchField, &QLineEdit::textChanged, this, [this] { onSearchEdited(); });
   countLabel->setTextFormat(Qt::PlainText);
