@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils appstream lintian dpkg-dev file man-db
   openssh-server openssh-client sshfs fuse3 util-linux procps
   mutter gnome-session-bin gnome-settings-daemon kwin-wayland libcap2-bin
-  gnome-shell plasma-workspace plasma-desktop qtwayland5
+  gnome-shell plasma-workspace plasma-desktop kactivitymanagerd qtwayland5
   mate-session-manager mate-screensaver marco mate-panel mate-settings-daemon-common mate-menus dconf-service dconf-gsettings-backend
   ibus ibus-mozc fcitx5 fcitx5-mozc fcitx5-frontend-qt6
   strace
