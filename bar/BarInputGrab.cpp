@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include "platform/InputGrab.h"
+#include "platform/X11Connection.h"
 
 namespace zolt {
 namespace {
@@ -23,7 +24,7 @@ BarInputGrab::~BarInputGrab() {
 }
 
 void BarInputGrab::Start(QWindow* bar) {
-  if (!bar || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (!bar || !QtIsOnX11()) return;
   bar_ = bar;
   Renew();
   retryTimer_.start();

@@ -1,7 +1,6 @@
 #include "bar/BarPanel.h"
 
 #include <QExposeEvent>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWidget>
@@ -11,10 +10,8 @@
 namespace zolt {
 
 std::unique_ptr<BarSurface> CreateBarSurface(QWidget* window) {
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    if (auto surface = CreateX11BarSurface(window->winId(), window->devicePixelRatioF())) {
-      return surface;
-    }
+  if (auto surface = CreateX11BarSurface(window->winId(), window->devicePixelRatioF())) {
+    return surface;
   }
   return std::make_unique<BarPanel>(window->windowHandle());
 }

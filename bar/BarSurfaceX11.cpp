@@ -184,7 +184,7 @@ bool IsTrueColor24(Display* display) {
 }  // namespace
 
 std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent, qreal scale) {
-  Display* display = SharedXDisplay();
+  Display* display = QtWindowsDisplay();
   if (!display || !parent || !IsTrueColor24(display)) return nullptr;
   return std::make_unique<X11BarSurface>(display, Window(parent), scale);
 }
@@ -211,7 +211,7 @@ bool WindowManagerSpansMonitors() {
 }
 
 void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right) {
-  Display* display = SharedXDisplay();
+  Display* display = QtWindowsDisplay();
   if (!display || !window) return;
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -229,7 +229,7 @@ void SpanFullScreenMonitors(WId window, int top, int bottom, int left, int right
 }
 
 void KeepOutOfTaskLists(WId window) {
-  Display* display = SharedXDisplay();
+  Display* display = QtWindowsDisplay();
   if (!display || !window) return;
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   std::vector<Atom> states;

@@ -9,6 +9,9 @@
 
 namespace zolt {
 
+// The window arguments are Qt's window ids: the calls do nothing (null) unless Qt's windows
+// are X windows (QtIsOnX11).
+//
 // Null when there is no X connection. scale: device pixels per pixel of the bar window (Qt's
 // scale factor); positions and sizes handed in are the window's, images are in device pixels.
 std::unique_ptr<BarSurface> CreateX11BarSurface(WId parent, qreal scale);

@@ -189,9 +189,8 @@ void BarWindow::ShowModal(AbsenceParams& params) {
     contentDirty_ = true;
   }
   backdrop_ = barPanel_->SetBackdrop(rect(), WindowColor());
-  // The window manager drops these states when the window is withdrawn. Only Qt's xcb windows
-  // are X windows: another platform's ids mean nothing to the X server.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) KeepOutOfTaskLists(winId());
+  // The window manager drops these states when the window is withdrawn.
+  KeepOutOfTaskLists(winId());
   startBar();
   // The window manager's full-screen state, above panels on every monitor: a size request
   // alone is maximised into the work area by mutter and KWin. A window manager that cannot

@@ -18,6 +18,8 @@
 #include "platform/clock.h"
 #include "platform/sjis.h"
 #include "ui_PresenceBoard.h"
+#include "widgets/ClearButton.h"
+#include "widgets/ColorsQt.h"
 #include "widgets/ScreenPlace.h"
 #include "widgets/TextFields.h"
 #include "widgets/TitleBar.h"
@@ -40,11 +42,11 @@ constexpr int kCountLineHeight = 18;
 // share shows its lines when it appears; later lines are taken when they come.
 constexpr int kQuickReadMs = 100;
 
-const QColor kLampLit(255, 0, 0);
-const QColor kLampDark(128, 128, 128);
+const QColor kLampLit = ColorFromSetting(kLampLitColor);
+const QColor kLampDark = ColorFromSetting(kLampDarkColor);
 const QColor kGridColor(192, 192, 192);
-const QColor kPresentColor(0, 128, 0);
-const QColor kLeftColor(0, 0, 128);
+const QColor kPresentColor = ColorFromSetting(kPresentRowColor);
+const QColor kLeftColor = ColorFromSetting(kLeftRowColor);
 const QColor kOverdueColor(255, 0, 0);
 
 QFont BoardFont(int pixels) {
@@ -151,7 +153,7 @@ PresenceBoard::PresenceBoard(BoardServices services, QWidget* parent)
 
   MakeSjisField(*searchField, kBoardLineBytes);
   searchField->setPlaceholderText(UiText("ハンドル・行先で検索"));
-  searchField->setClearButtonEnabled(true);
+  AddClearButton(*searchField);
   searchField->installEventFilter(this);
   connect(searchField, &QLineEdit::textChanged, this, [this] { onSearchEdited(); });
   countLabel->setTextFormat(Qt::PlainText);

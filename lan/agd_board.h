@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "platform/colors.h"
 
 namespace zolt {
 
@@ -22,6 +23,13 @@ struct BoardRow {
 // destination cut before a two-byte character so that handle, ":" and destination take at
 // most 40 bytes, ending in "…" where it was cut. The return time is kept whole.
 BoardRow SplitBoardLine(std::string_view line);
+
+// The board's colours, packed as the settings file packs them; the tray's mark of the user's
+// own state follows them.
+inline constexpr int32_t kPresentRowColor = PackRgb(0, 128, 0);  // under white text
+inline constexpr int32_t kLeftRowColor = PackRgb(0, 0, 128);     // under white text
+inline constexpr int32_t kLampLitColor = PackRgb(255, 0, 0);
+inline constexpr int32_t kLampDarkColor = PackRgb(128, 128, 128);
 
 enum class RowLook {
   Present,  // "在席": white on green

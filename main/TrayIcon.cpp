@@ -11,8 +11,10 @@
 #include "lan/PresenceWatcher.h"
 #include "lan/agd_board.h"
 #include "main/Pictures.h"
+#include "main/tray_state.h"
 #include "platform/clock.h"
 #include "platform/sjis.h"
+#include "widgets/ColorsQt.h"
 #include "widgets/UiText.h"
 
 namespace zolt {
@@ -20,15 +22,6 @@ namespace {
 
 // Known colleagues offered in the watch menu besides the watched ones; the board has the rest.
 constexpr std::size_t kOfferedHandles = 30;
-
-enum class OwnState { Present, Left, Paused, Out };
-
-OwnState StateOf(const std::string& status) {
-  if (status == Sjis("在席")) return OwnState::Present;
-  if (status == Sjis("退席")) return OwnState::Left;
-  if (status == Sjis("休止")) return OwnState::Paused;
-  return OwnState::Out;
-}
 
 // The logo with a round mark of the state in its lower left corner, in the board's colours.
 QIcon StateIcon(OwnState state, bool lit) {
@@ -40,19 +33,19 @@ QIcon StateIcon(OwnState state, bool lit) {
     QColor mark;
     switch (state) {
       case OwnState::Present:
-        mark = QColor(0, 128, 0);
+        mark = ColorFromSetting(kPresentRowColor);
         break;
       case OwnState::Left:
-        mark = QColor(0, 0, 128);
+        mark = ColorFromSetting(kLeftRowColor);
         break;
       case OwnState::Paused:
-        mark = QColor(128, 128, 128);
+        mark = ColorFromSetting(kLampDarkColor);
         break;
       case OwnState::Out:
         mark = QColor(255, 160, 0);
         break;
     }
-    if (lit) mark = QColor(255, 0, 0);
+    if (lit) mark = ColorFromSetting(kLampLitColor);
     const qreal d = size * 0.45;
     p.setPen(QPen(Qt::white, std::max(1.0, size / 16.0)));
     p.setBrush(mark);
@@ -61,23 +54,6 @@ QIcon StateIcon(OwnState state, bool lit) {
     icon.addPixmap(pixmap);
   }
   return icon;
-}
-
-QString StateText(const std::string& status) {
-  switch (StateOf(status)) {
-    case OwnState::Present:
-    case OwnState::Left:
-    case OwnState::Paused:
-      return QStringFromSjis(status);
-    case OwnState::Out:
-      break;
-  }
-  const StatusParts parts = SplitStatus(status);
-  QString text = UiText("外出 ") + QStringFromSjis(parts.destination);
-  if (!parts.returnTime.empty()) {
-    text += UiText(" (") + QStringFromSjis(parts.returnTime).trimmed() + UiText("に戻る)");
-  }
-  return text;
 }
 
 }  // namespace
@@ -253,7 +229,7 @@ bool TrayIcon::Blinking() const {
 QString TrayIcon::ToolTip() const {
   QStringList lines;
   if (!notice_.isEmpty()) lines << notice_;
-  lines << StateText(ownStatus_);
+  lines << QStringFromSjis(OwnStateText(ownStatus_));
   if (office_) {
     lines << QStringFromSjis(OfficeLine(*office_)) + UiText(" (") + officeTime_ + UiText(")");
   }
@@ -263,7 +239,7 @@ QString TrayIcon::ToolTip() const {
 void TrayIcon::Refresh() {
   // Lit on every other step of a blink.
   const bool lit = blinkTimer_ && blinkTimer_->isActive() && blinksLeft_ % 2 == 1;
-  icon_->setIcon(StateIcon(StateOf(ownStatus_), lit));
+  icon_->setIcon(StateIcon(OwnStateOf(ownStatus_), lit));
   icon_->setToolTip(ToolTip());
 }
 

@@ -530,6 +530,24 @@ case_plasma() {
   password_bar_keys "Meta" meta bar_lost_focus
 }
 
+# full_screen_bar WHERE GEOMETRY SECONDS [PREFIX...]: a bar alone (BarShow, for SECONDS, run
+# through PREFIX), whose window must be full-screen at GEOMETRY (WHERE says what that covers).
+# The caller reads the bar's last line (its end) from bar_out.
+full_screen_bar() {
+  local where=$1 expected=$2 seconds=$3 line geometry bar_id
+  shift 3
+  start_tool bar "$@" "$build/BarShow" --dest "食堂" --seconds "$seconds"
+  read -r -t 15 line <&"$bar_out"
+  [ "${line%% *}" = shown ] || { fail "$desktop: BarShow: $line"; return 1; }
+  bar_id=${line#shown }
+  sleep 2
+  geometry=$(window_geometry "$bar_id")
+  echo "$desktop: the bar window at $geometry"
+  [ "$geometry" = "$expected" ] || fail "$desktop: the bar window at $geometry, not over $where"
+  xprop -id "$bar_id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "$desktop: the bar window is not full-screen: $(xprop -id "$bar_id" _NET_WM_STATE)"
+}
+
 case_panel() {
   start_session_bus
   local started
@@ -550,17 +568,7 @@ case_panel() {
   until_true 10 workarea || fail "panel: the work area does not leave out the panel: $(xprop -root _NET_WORKAREA)"
   echo "panel: $(mutter --version | head -1) as the X11 window manager on $DISPLAY, work area $(xprop -root _NET_WORKAREA | cut -d= -f2)"
 
-  start_tool bar "$build/BarShow" --dest "食堂" --seconds 6
-  read -r -t 15 line <&"$bar_out"
-  [ "${line%% *}" = shown ] || { fail "panel: BarShow: $line"; return; }
-  local window=${line#shown }
-  sleep 2
-  local geometry
-  geometry=$(window_geometry "$window")
-  echo "panel: the bar window at $geometry"
-  [ "$geometry" = "1280x720+0+0" ] || fail "panel: the bar window at $geometry, not over the whole screen"
-  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-    fail "panel: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  full_screen_bar "the whole screen" 1280x720+0+0 6 || return
   import -window root "$runtime/shot.png" 2>/dev/null
   local red
   red=$(convert "$runtime/shot.png" -crop 1280x32+0+0 +repage -fx 'r>0.9&&g<0.1&&b<0.1' \
@@ -580,17 +588,7 @@ case_monitors() {
   [ "${line%% *}" = mapped ] || { fail "monitors: the dock panel did not map: $line"; return; }
   echo "monitors: KWin with two outputs, XWayland on $DISPLAY:" \
     "$(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | sed 's|/[-0-9]*||g' | paste -sd' ' -)"
-  start_tool bar env QT_QPA_PLATFORM=xcb "$build/BarShow" --dest "食堂" --seconds 5
-  read -r -t 15 line <&"$bar_out"
-  [ "${line%% *}" = shown ] || { fail "monitors: BarShow: $line"; return; }
-  local window=${line#shown }
-  sleep 2
-  local geometry
-  geometry=$(window_geometry "$window")
-  echo "monitors: the bar window at $geometry"
-  [ "$geometry" = "2560x720+0+0" ] || fail "monitors: the bar window at $geometry, not over both outputs"
-  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-    fail "monitors: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  full_screen_bar "both outputs" 2560x720+0+0 5 env QT_QPA_PLATFORM=xcb || return
   read -r -t 10 line <&"$bar_out"
 }
 
@@ -612,17 +610,7 @@ case_marco() {
   echo "marco: $("${ZOLT_TEST_WM:-marco}" --version 2>/dev/null | head -1) on $DISPLAY:" \
     "$(xrandr --listmonitors | tail -n +2 | awk '{print $3}' | sed 's|/[-0-9]*||g' | paste -sd' ' -)"
   local line
-  start_tool bar "$build/BarShow" --dest "食堂" --seconds 5
-  read -r -t 15 line <&"$bar_out"
-  [ "${line%% *}" = shown ] || { fail "marco: BarShow: $line"; return; }
-  local window=${line#shown }
-  sleep 2
-  local geometry
-  geometry=$(window_geometry "$window")
-  echo "marco: the bar window at $geometry"
-  [ "$geometry" = "2048x768+0+0" ] || fail "marco: the bar window at $geometry, not over both monitors"
-  xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
-    fail "marco: the bar window is not full-screen: $(xprop -id "$window" _NET_WM_STATE)"
+  full_screen_bar "both monitors" 2048x768+0+0 5 || return
   read -r -t 10 line <&"$bar_out"
 }
 

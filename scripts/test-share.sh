@@ -20,8 +20,9 @@
 #   7. no ".fuse_hidden…" file is left in the share.
 #   scripts/test-share.sh [BUILD_DIR [CASE...]]
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 build=$(realpath "${1:-build}")
+source scripts/lib/share-writers.sh || exit 1
 
 if [ ! -c /dev/fuse ]; then
   echo "network share test skipped: FUSE is missing (no /dev/fuse)"
@@ -58,13 +59,10 @@ mkdir -p "$server" /run/sshd
 ssh-keygen -q -t ed25519 -N '' -f "$work/host_key"
 ssh-keygen -q -t ed25519 -N '' -f "$work/user_key"
 cp "$work/user_key.pub" "$work/authorized_keys"
-start_sshd() {
-  local port
-  for _ in 1 2 3 4 5 6 7 8; do
-    port=$((20000 + RANDOM % 20000))
-    cat >"$work/sshd_config" <<EOF
+sshd_configure() {
+  cat >"$work/sshd_config" <<EOF
 ListenAddress 127.0.0.1
-Port $port
+Port $1
 HostKey $work/host_key
 AuthorizedKeysFile $work/authorized_keys
 PidFile $work/sshd.pid
@@ -77,22 +75,15 @@ AllowUsers root
 Subsystem sftp /usr/lib/openssh/sftp-server
 LogLevel ERROR
 EOF
-    /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>>"$work/sshd.log" &
-    sshd_pid=$!
-    for _ in $(seq 50); do
-      if ssh -q -p "$port" -i "$work/user_key" -o BatchMode=yes -o StrictHostKeyChecking=no \
-        -o UserKnownHostsFile=/dev/null root@127.0.0.1 true 2>/dev/null; then
-        sshd_port=$port
-        return 0
-      fi
-      kill -0 "$sshd_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$sshd_pid" 2>/dev/null
-    wait "$sshd_pid" 2>/dev/null
-    sshd_pid=""
-  done
-  return 1
+}
+sshd_start() { exec /usr/sbin/sshd -D -e -f "$work/sshd_config" 2>>"$work/sshd.log"; }
+sshd_ready() {
+  ssh -q -p "$1" -i "$work/user_key" -o BatchMode=yes -o StrictHostKeyChecking=no \
+    -o UserKnownHostsFile=/dev/null root@127.0.0.1 true 2>/dev/null
+}
+start_sshd() {
+  serve_on_free_port sshd_configure sshd_start sshd_ready || return 1
+  sshd_pid=$served_pid sshd_port=$served_port
 }
 if ! start_sshd; then
   echo "the SSH server did not start:"
@@ -125,12 +116,6 @@ sftp_servers() {
   done
 }
 
-# since START_NS: the time since then, "12.3 s".
-since() {
-  local ms=$((($(date +%s%N) - $1) / 1000000))
-  echo "$((ms / 1000)).$((ms % 1000 / 100)) s"
-}
-
 # --- the writers ----------------------------------------------------------------------
 # run_writers LABEL DIR_PREFIX [KILLED]: writers W1..W4 on $work/DIR_PREFIX<i> (or all on
 # the server directory when DIR_PREFIX is "-"), each with its own host name; the even ones
@@ -139,7 +124,7 @@ since() {
 run_writers() {
   local label=$1 prefix=$2 killed=${3:-}
   printf '%s\r\n' "$filler" >"$server/FOLLOWME.DAT"
-  local pids=() expected=() i dir file start
+  local pids=() expected=() i dir start
   start=$(date +%s%N)
   for i in $(seq "$writers"); do
     dir="$server"
@@ -149,7 +134,7 @@ run_writers() {
     fi
     local handle="W$i" mode=()
     if [ $((i % 2)) -eq 0 ]; then handle="R$i" mode=(remote); fi
-    timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
+    timeout 300 "${as_pc[@]}" "pc$i" \
       "$build/follow_me_worker" "$dir/FOLLOWME.DAT" "$handle" "$updates" "${mode[@]}" \
       >"$work/W$i.out" 2>&1 &
     pids+=($!)
@@ -161,7 +146,7 @@ run_writers() {
       dir="$work/${prefix}k"
       [ -d "$dir" ] || mount_share "${prefix}k" || { failed+=("$label: mount"); return; }
     fi
-    unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-killed \
+    "${as_pc[@]}" pc-killed \
       "$build/follow_me_worker" "$dir/FOLLOWME.DAT" WK 20 --then-hold-lock \
       >"$work/WK.out" 2>&1 &
     local holder=$!
@@ -194,8 +179,8 @@ run_writers() {
   kept=$(echo "$check" | sed -n 's/^kept //p')
   [ "$rc" -ne 0 ] && echo "$check" | sed "s/^/$label: /" | grep -v ": kept "
   local longest
-  longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
-  table+=("| $label | ${#expected[@]} | $failures | $kept | ${longest:-?} ms | $seconds |")
+  longest=$(longest_update "$work"/W*.out)
+  table+=("| $label | ${#expected[@]} | $failures | $kept | $longest ms | $seconds |")
   if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ]; then failed+=("$label"); fi
   rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
 }
@@ -233,8 +218,8 @@ same_host_name() {
   local rc=$?
   [ "$rc" -ne 0 ] && echo "$check" | sed "s/^/$label: /" | grep -v ": kept "
   local longest
-  longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
-  table+=("| $label | 2 | $failures | $(echo "$check" | sed -n 's/^kept //p') | ${longest:-?} ms | $seconds |")
+  longest=$(longest_update "$work"/W*.out)
+  table+=("| $label | 2 | $failures | $(echo "$check" | sed -n 's/^kept //p') | $longest ms | $seconds |")
   if [ "$failures" -ne 0 ] || [ "$rc" -ne 0 ]; then failed+=("$label"); fi
   rm -f "$server"/FOLLOWME.DAT.LCK* "$work"/W*.out
 }
@@ -295,13 +280,13 @@ stalled_holder() {
   local observer=$! start
   start=$(date +%s%N)
   local n=260 pids=()
-  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-stalled \
+  timeout 300 "${as_pc[@]}" pc-stalled \
     "$build/follow_me_worker" "$work/stall/FOLLOWME.DAT" H "$n" --retry-busy 100 >"$work/W1.out" 2>&1 &
   pids+=($!)
-  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-own \
+  timeout 300 "${as_pc[@]}" pc-own \
     "$build/follow_me_worker" "$work/stallw1/FOLLOWME.DAT" W1 "$n" - 100 >"$work/W2.out" 2>&1 &
   pids+=($!)
-  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh pc-remote \
+  timeout 300 "${as_pc[@]}" pc-remote \
     "$build/follow_me_worker" "$work/stallr2/FOLLOWME.DAT" R2 "$n" remote 100 >"$work/W3.out" 2>&1 &
   pids+=($!)
   local failures=0 i

@@ -8,8 +8,9 @@
 # the server holds it: every writer's last status there, no line lost, doubled or torn.
 #   scripts/test-smb.sh [BUILD_DIR]
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 build=$(realpath "${1:-build}")
+source scripts/lib/share-writers.sh || exit 1
 
 if [ ! -c /dev/fuse ]; then
   echo "SMB share test skipped: FUSE is missing (no /dev/fuse)"
@@ -58,14 +59,11 @@ trap "exit 143" TERM INT
 
 # --- the server -----------------------------------------------------------------------
 mkdir -p "$server" "$work/samba"/{lock,state,cache,private,pid,ncalrpc}
-start_smbd() {
-  local port
-  for _ in 1 2 3 4 5 6 7 8; do
-    port=$((20000 + RANDOM % 20000))
-    cat >"$work/smb.conf" <<EOF
+smbd_configure() {
+  cat >"$work/smb.conf" <<EOF
 [global]
   server role = standalone server
-  smb ports = $port
+  smb ports = $1
   interfaces = 127.0.0.1
   bind interfaces only = yes
   disable netbios = yes
@@ -87,22 +85,15 @@ start_smbd() {
   guest ok = yes
   force user = root
 EOF
-    # Its own session: smbd ends its whole process group when it stops.
-    setsid /usr/sbin/smbd -F --no-process-group -s "$work/smb.conf" -d 0 >>"$work/smbd.out" 2>&1 &
-    smbd_pid=$!
-    for _ in $(seq 50); do
-      if smbclient -N -p "$port" //127.0.0.1/share -c ls >/dev/null 2>&1; then
-        smb_port=$port
-        return 0
-      fi
-      kill -0 "$smbd_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$smbd_pid" 2>/dev/null
-    wait "$smbd_pid" 2>/dev/null
-    smbd_pid=""
-  done
-  return 1
+}
+# Its own session: smbd ends its whole process group when it stops.
+smbd_start() {
+  exec setsid /usr/sbin/smbd -F --no-process-group -s "$work/smb.conf" -d 0 >>"$work/smbd.out" 2>&1
+}
+smbd_ready() { smbclient -N -p "$1" //127.0.0.1/share -c ls >/dev/null 2>&1; }
+start_smbd() {
+  serve_on_free_port smbd_configure smbd_start smbd_ready || return 1
+  smbd_pid=$served_pid smb_port=$served_port
 }
 if ! start_smbd; then
   echo "the SMB server did not start:"
@@ -134,12 +125,6 @@ start_pc() {
   [ -d "$share_dir" ]
 }
 
-# since START_NS: the time since then, "12.3 s".
-since() {
-  local ms=$((($(date +%s%N) - $1) / 1000000))
-  echo "$((ms / 1000)).$((ms % 1000 / 100)) s"
-}
-
 shares=()
 for i in $(seq "$pcs"); do
   if ! start_pc "$i"; then
@@ -160,7 +145,7 @@ expected=()
 for i in $(seq "$pcs"); do
   handle="W$i" mode=(-)
   if [ $((i % 2)) -eq 0 ]; then handle="R$i" mode=(remote); fi
-  timeout 300 unshare --uts sh -c 'hostname "$1"; shift; exec "$@"' sh "pc$i" \
+  timeout 300 "${as_pc[@]}" "pc$i" \
     "$build/follow_me_worker" "${shares[$((i - 1))]}/FOLLOWME.DAT" "$handle" "$updates" \
     "${mode[@]}" >"$work/W$i.out" 2>&1 &
   writers+=($!)
@@ -184,12 +169,12 @@ seconds=$(since "$start")
 check=$("$build/presence_check" "$server/FOLLOWME.DAT" "$filler" "${expected[@]}")
 rc=$?
 [ "$rc" -ne 0 ] && echo "$check" | grep -v "^kept "
-longest=$(cat "$work"/W*.out | sed -n 's/.*longest update \([0-9]*\) ms/\1/p' | sort -n | tail -1)
+longest=$(longest_update "$work"/W*.out)
 left=$(find "$server" -name 'FOLLOWME.DAT?*' | wc -l)
 echo
 echo "| mount | writers | updates that failed | writers whose last status survived | longest update | files left | run |"
 echo "|---|---|---|---|---|---|---|"
-echo "| gvfs (gio mount smb://), Samba | $pcs x $updates | $failures | $(echo "$check" | sed -n 's/^kept //p') | ${longest:-?} ms | $left | $seconds |"
+echo "| gvfs (gio mount smb://), Samba | $pcs x $updates | $failures | $(echo "$check" | sed -n 's/^kept //p') | $longest ms | $left | $seconds |"
 echo
 if [ "$failures" -gt 1 ] || [ "$rc" -ne 0 ]; then failed+=("writers"); fi
 if [ "$left" -ne 0 ]; then

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include "platform/SelectionText.h"
+#include "platform/X11Connection.h"
 
 namespace zolt {
 namespace {
@@ -25,7 +26,7 @@ std::optional<QString> PastedText(QClipboard::Mode mode) {
   // Where there is no X server (offscreen), the clipboard is the program's own.
   const bool own =
       mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-  if (own || QGuiApplication::platformName() != QLatin1String("xcb")) return clipboard->text(mode);
+  if (own || !QtIsOnX11()) return clipboard->text(mode);
   return ReadSelectionText(mode == QClipboard::Clipboard ? Selection::Clipboard
                                                          : Selection::Primary);
 }

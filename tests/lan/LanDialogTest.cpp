@@ -121,6 +121,8 @@ TEST_F(LanDialogTest, FillsFromTheSettingsAndTheFileAndOkAppliesTheThreeSettings
   RunDialog([&] {
     EXPECT_EQ(dialog_.windowTitle(), QString::fromUtf8("ＬＡＮ対応の設定"));
     EXPECT_EQ(dialog_.pages->currentIndex(), 1);
+    // The lists fill when the share's reader answers: on a loaded machine after the dialog is up.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog_.presenceLinesBox->count() == 3; }));
     EXPECT_EQ(Items(dialog_.presenceLinesBox),
               (std::vector<std::string>{"SYS:ROSTER #01", "alice:" + Sjis("在席"), "no colon"}));
     EXPECT_EQ(dialog_.presenceLinesBox->currentIndex(), 0);
@@ -312,6 +314,7 @@ TEST_F(LanDialogTest, ABareFileNameIsReadAndChangedInTheProgramDirectory) {
   settings_.HandleName = "me";
   settings_.FollowMeFile = "FOLLOWME.DAT";  // stored for an empty directory field
   RunDialog([&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog_.presenceLinesBox->count() == 2; }));
     EXPECT_EQ(Items(dialog_.presenceLinesBox),
               (std::vector<std::string>{"SYS:ROSTER #01", "AB:x"}));
     EXPECT_EQ(dialog_.followMeDirField->text(), "");
@@ -333,7 +336,7 @@ TEST_F(LanDialogTest, DeleteRemovesTheChosenHandlesLineAfterAQuestion) {
   settings_.HandleName = "me";
   settings_.FollowMeFile = share_ / "FOLLOWME.DAT";
   RunDialog([&] {
-    QTRY_COMPARE(dialog_.presenceLinesBox->count(), 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog_.presenceLinesBox->count() == 4; }));
     Retype(dialog_.targetHandleBox->lineEdit(), "AB");
     answerYes_ = false;
     QTest::mouseClick(dialog_.deleteLineButton, Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -155,6 +156,14 @@ class SearchableBoardTest : public PresenceBoardTest {
   PresenceBoard board_;
 };
 
+// The line edit's action button that is shown, if any.
+QToolButton* VisibleClearButton(const QLineEdit& field) {
+  for (QToolButton* button : field.findChildren<QToolButton*>()) {
+    if (button->isVisible()) return button;
+  }
+  return nullptr;
+}
+
 TEST_F(SearchableBoardTest, TypedTextKeepsTheRowsThatHoldItAndEscClearsIt) {
   WriteOffice();
   Open([&] {
@@ -167,8 +176,14 @@ TEST_F(SearchableBoardTest, TypedTextKeepsTheRowsThatHoldItAndEscClearsIt) {
     QTest::keyClicks(board_.searchField, "1");
     EXPECT_EQ(ShownCount(), 1);
     EXPECT_EQ(Shown(0).handle, "s0991");
+    // The button at the field's end empties it, and goes while the field is empty.
+    QToolButton* clear = VisibleClearButton(*board_.searchField);
+    EXPECT_NE(clear, nullptr);
+    if (clear) QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(board_.searchField->text().isEmpty());
+    EXPECT_EQ(ShownCount(), 1000);
+    EXPECT_EQ(VisibleClearButton(*board_.searchField), nullptr);
     // The destination is searched too; the grid keeps its designed rows below.
-    board_.searchField->clear();
     // Japanese comes as an input method's commit.
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf8("会議室6"));
