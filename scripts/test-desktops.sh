@@ -5,7 +5,11 @@
 #          program's org.freedesktop.ScreenSaver hold into a session idle inhibition; keys
 #          through mutter's RemoteDesktop interface (tests/support/desktop_session_input.py);
 #   shell  GNOME Shell headless in that session: Super while a password bar is up (the
-#          overview must not open), with mutter's xwayland-allow-grabs off and on;
+#          overview must not open), with mutter's xwayland-allow-grabs off and on; with a
+#          display manager's answer on the system bus (tests/support/display_manager_version.py)
+#          and a 5 s idle delay, 25 s of the program's bar after START: no blank or lock, then
+#          the shield 5 s after the key that ends the bar; a critical notification's banner
+#          over the bar;
 #   kde    kwin_wayland --virtual with XWayland (a copy of the binary without the
 #          cap_sys_resource that a container refuses); keys through KWin's fake input
 #          (tests/programs/kwin_fake_key, named by a .desktop file);
@@ -354,7 +358,7 @@ password_bar_keys() {
 case_shell() {
   # dconf-service, started by the bus, keeps the settings where XDG_CONFIG_HOME says.
   export XDG_CONFIG_HOME=$runtime/config NO_AT_BRIDGE=1
-  start_gnome gnome-shell || return
+  start_gnome gnome_shell_with_display_manager || return
   overview() { [ "$(tell input overview)" = 1 ]; }
   # The shell opens with the overview shown; Super closes it.
   sleep 3
@@ -371,6 +375,92 @@ case_shell() {
   password_bar_keys "with xwayland-allow-grabs" "tell input super" overview
   [ "$(cat "$runtime/opened")" = held ] ||
     fail "shell: with xwayland-allow-grabs set, Super opened the overview over the password bar"
+  shield_over_bar
+}
+
+# gnome-shell for start_gnome, once a display manager answers on the system bus that
+# start_gnome made: GNOME Shell builds its screen shield only when one answers, and asks once,
+# at its start. The stand-in ends with that bus.
+gnome_shell_with_display_manager() {
+  [ "$1" = --version ] && exec gnome-shell --version
+  /usr/bin/python3 "$source_dir/tests/support/display_manager_version.py" </dev/null \
+    >"$runtime/display-manager.log" 2>&1 &
+  until_true 10 grep -q '^ready' "$runtime/display-manager.log" ||
+    { cat "$runtime/display-manager.log"; exit 1; }
+  exec gnome-shell "$@"
+}
+
+# The program's bar, started with START, against GNOME Shell's blank and lock after a short
+# idle delay: the shield stays off over the bar, a key ends the bar, and then (the control:
+# this session can blank and lock) the shield comes one delay later (the headless shell draws
+# no fade). Also a critical notification of another program while the bar is up.
+shield_over_bar() {
+  local delay=5 hold=25
+  shield() { [ "$(tell input shield)" = 1 ]; }
+  local home=$runtime/zolt-shield main
+  mkdir -p "$home"
+  printf '[Saver]\r\nMode=0\r\n' >"$home/ZOLT.INI"  # no idle start: the bar's own hold alone
+  ZOLT_HOME=$home "$build/zolt" >"$runtime/zolt.log" 2>&1 &
+  zolt_pid=$!
+  pids+=("$zolt_pid")
+  main_window() {
+    main=$(xdotool search --all --onlyvisible --pid "$zolt_pid" --name 'Orbek for Windows' 2>/dev/null | head -1)
+    [ -n "$main" ]
+  }
+  until_true 20 main_window || { fail "shell: the main window did not come up"; cat "$runtime/zolt.log"; return; }
+  bar_up() {
+    local w
+    for w in $(xdotool search --all --onlyvisible --pid "$zolt_pid" 2>/dev/null); do
+      [ "$(window_geometry "$w")" = 1280x720+0+0 ] && return 0
+    done
+    return 1
+  }
+  key  # the user is at the desk as the delay becomes short
+  gsettings set org.gnome.desktop.screensaver lock-enabled true &&
+    gsettings set org.gnome.desktop.screensaver lock-delay 0 &&
+    gsettings set org.gnome.desktop.session idle-delay "$delay" ||
+    { fail "shell: the idle and lock settings cannot be set (dconf)"; return; }
+  shield && { fail "shell: the shield is up before the bar"; return; }
+  key  # the user's last input: XTEST clicks into XWayland are none for mutter
+  local last_key
+  last_key=$(now_ms)
+  xdotool mousemove --window "$main" 182 62 click 1  # START
+  until_true 5 bar_up || { fail "shell: START did not bring the bar"; return; }
+  echo "shell: the bar up $(($(now_ms) - last_key)) ms after the last key (idle delay ${delay} s, lock-delay 0)"
+  local shielded=0 looks=0 held
+  held=$(saver_state)
+  # The shell shows a critical notification over full-screen windows; no window can keep it
+  # away. Its banner is red: thousands of pixels, against the few of the bar clock's colon.
+  sleep 3
+  tell input notify >/dev/null || fail "shell: no critical notification"
+  sleep 2
+  local banner
+  if tell input "screenshot $runtime/notice.png" >/dev/null; then
+    banner=$(convert "$runtime/notice.png" -fx 'r>0.5&&g<0.15&&b<0.15' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
+    echo "shell: a critical notification over the bar: ${banner:-no} red banner pixels in the shell's screenshot"
+    [ "${banner:-0}" -gt 5000 ] || fail "shell: the critical notification's banner does not show over the bar"
+  else
+    fail "shell: no screenshot from GNOME Shell"
+  fi
+  while [ $(($(now_ms) - last_key)) -lt $((hold * 1000)) ]; do
+    sleep 1
+    looks=$((looks + 1))
+    shield && shielded=$((shielded + 1))
+  done
+  echo "shell: $hold s of bar without input: the shield up in $shielded of $looks looks, the session's idle hold $held"
+  [ "$shielded" = 0 ] || fail "shell: GNOME Shell's shield came over the bar"
+  [ "$held" = held ] || fail "shell: no idle inhibition while the bar is up ($held)"
+  bar_up || fail "shell: the bar is gone after $hold s without input"
+  char
+  last_key=$(now_ms)
+  until_true 10 eval '! bar_up' || { fail "shell: a key did not end the bar"; return; }
+  if until_true $((delay + 25)) shield; then
+    echo "shell: control: the shield came $(($(now_ms) - last_key)) ms after the key that ended the bar"
+  else
+    fail "shell: the shield did not come within $((delay + 25)) s after the bar (a hold left?)"
+  fi
+  kill -TERM "$zolt_pid"
+  wait "$zolt_pid"
 }
 
 # start_kwin OUTPUTS: KWin with that many virtual 1280x720 outputs side by side, and XWayland.
@@ -659,7 +749,8 @@ if [ ${#as_user[@]} -gt 0 ]; then
   base=$(shared_dir /tmp/zolt-desktops.XXXXXX)
   copy_for_user "$base/scripts" "$self"
   copy_for_user "$base/scripts/lib" "$source_dir"/scripts/lib/*.sh
-  copy_for_user "$base/tests/support" "$source_dir/tests/support/desktop_session_input.py"
+  copy_for_user "$base/tests/support" "$source_dir/tests/support/desktop_session_input.py" \
+    "$source_dir/tests/support/display_manager_version.py"
   optional=()
   for file in mrbl_r8.bmp help; do [ -e "$build/$file" ] && optional+=("$build/$file"); done
   copy_for_user "$base/build" "$build"/{zolt,BarShow,kwin_fake_key,dock_panel} "$build"/libidlemon.so* \

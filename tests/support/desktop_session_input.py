@@ -6,7 +6,8 @@
 
 On GNOME keys go through an org.gnome.Mutter.RemoteDesktop session (NotifyKeyboardKeysym), the way a
 remote desktop client gives them: mutter counts them as the user's input, which XTEST keys
-into XWayland are not. The session lives as long as this process.
+into XWayland are not. The session lives as long as this process. For the screenshot the process owns
+org.gnome.Screenshot, one of the names that GNOME Shell lets take screenshots.
 
 Commands on standard input, one a line; each is answered by one line on standard output:
   key            Shift_L pressed and released (input that changes nothing) -> "ok"
@@ -17,14 +18,36 @@ Commands on standard input, one a line; each is answered by one line on standard
   inhibited      the session manager's InhibitedActions                     -> "ok N"
   idletime       mutter's GetIdletime in milliseconds                       -> "ok N"
   overview       GNOME Shell's OverviewActive, 1 or 0                       -> "ok N"
+  shield         GNOME Shell's screen shield (org.gnome.ScreenSaver GetActive), 1 or 0
+                                                                            -> "ok N"
+  notify         a critical notification (urgency 2) of this client       -> "ok ID"
+  screenshot F   GNOME Shell's own screenshot of the screen into the PNG F  -> "ok"
 Prints "ready" once the remote-desktop session has started (gnome) or at once (saver),
 "failed: why" otherwise.
 """
 import sys
+import time
 
 import dbus
+import dbus.service
 
 KEYSYMS = {"key": 0xFFE1, "char": 0x78, "super": 0xFFEB}  # Shift_L, x, Super_L
+
+
+def screenshot(bus, file_name):
+    """The shell learns of the name's new owner a moment after it is taken."""
+    shooter = bus.get_object("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot")
+    for _ in range(20):
+        try:
+            done, _ = shooter.Screenshot(
+                False, False, file_name, dbus_interface="org.gnome.Shell.Screenshot"
+            )
+            return "ok" if done else "failed: no screenshot"
+        except dbus.DBusException as error:
+            if error.get_dbus_name() != "org.freedesktop.DBus.Error.AccessDenied":
+                raise
+            time.sleep(0.1)
+    return "failed: the shell does not let org.gnome.Screenshot take screenshots"
 
 
 def main():
@@ -59,7 +82,7 @@ def main():
     except dbus.DBusException as error:
         print("failed:", error.get_dbus_message(), flush=True)
         return 1
-    cookie = None
+    cookie = screenshot_name = None
     print("ready", flush=True)
     for line in sys.stdin:
         command = line.strip()
@@ -89,6 +112,25 @@ def main():
                     dbus_interface="org.freedesktop.DBus.Properties",
                 )
                 answer = "ok %d" % int(active)
+            elif command == "shield":
+                active = bus.get_object(
+                    "org.gnome.Shell.ScreenShield", "/org/gnome/ScreenSaver"
+                ).GetActive(dbus_interface="org.gnome.ScreenSaver")
+                answer = "ok %d" % int(active)
+            elif command == "notify":
+                number = bus.get_object(
+                    "org.freedesktop.Notifications", "/org/freedesktop/Notifications"
+                ).Notify(
+                    "gnome_session_input", dbus.UInt32(0), "", "Critical notice",
+                    "A notification of urgency 2", dbus.Array([], signature="s"),
+                    {"urgency": dbus.Byte(2)}, dbus.Int32(0),
+                    dbus_interface="org.freedesktop.Notifications",
+                )
+                answer = "ok %d" % int(number)
+            elif command.startswith("screenshot "):
+                if screenshot_name is None:
+                    screenshot_name = dbus.service.BusName("org.gnome.Screenshot", bus)
+                answer = screenshot(bus, command.split(" ", 1)[1])
             elif command == "idletime":
                 answer = "ok %d" % int(monitor.GetIdletime())
             else:
