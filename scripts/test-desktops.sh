@@ -27,7 +27,7 @@
 # screen-saver hold is held, a character key ends it, and it starts once more while another
 # client holds an inhibition too; with a top panel on XWayland, the bar is full-screen over the
 # output. On panel: the bar is full-screen over the panel, which does not show in a screenshot.
-# On monitors and marco: the bar window is full-screen over both. On mate: 72 s of bar
+# On monitors and marco: the bar window is full-screen over both. On mate: 90 s of bar
 # without input and the saver stays off; a minute after the bar it starts.
 # Each desktop runs as an unprivileged user in a mount namespace of its own (its own
 # /tmp/.X11-unix), so that its X display and session sockets meet no other test's. Says
@@ -676,21 +676,22 @@ case_mate() {
   echo "mate: $(mate-session --version 2>/dev/null), $(mate-screensaver --version 2>/dev/null)," \
     "$(marco --version 2>/dev/null | head -1), mate-panel on $DISPLAY"
 
-  # 75 s of bar with no input: more than the saver's 60 s.
+  # 90 s of bar with no input: half as long again as the saver's 60 s.
   xdotool key shift
-  start_tool bar "$build/BarShow" --dest "食堂" --seconds 75
+  start_tool bar "$build/BarShow" --dest "食堂" --seconds 93
   local line
   read -r -t 15 line <&"$bar_out"
   [ "${line%% *}" = shown ] || { fail "mate: BarShow: $line"; return; }
-  local start blanked=0 lit
+  local start blanked=0 looks=0 lit
   start=$(now_ms)
-  while [ $(($(now_ms) - start)) -lt 72000 ]; do
+  while [ $(($(now_ms) - start)) -lt 90000 ]; do
     sleep 2
+    looks=$((looks + 1))
     saver_active && blanked=$((blanked + 1))
   done
   import -window root "$runtime/shot.png" 2>/dev/null
   lit=$(convert "$runtime/shot.png" -fx 'r+g+b>0.3' -format '%[fx:round(mean*w*h)]' info: 2>/dev/null)
-  echo "mate: after 72 s of bar the saver was active in $blanked of 36 looks, $lit lit pixels on the screen"
+  echo "mate: after 90 s of bar the saver was active in $blanked of $looks looks, $lit lit pixels on the screen"
   [ "$blanked" = 0 ] || fail "mate: mate-screensaver blanked the screen over the bar"
   [ "${lit:-0}" -gt 1000 ] || fail "mate: the screen is dark over the bar ($lit lit pixels)"
   read -r -t 10 line <&"$bar_out"
