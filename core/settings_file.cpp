@@ -298,6 +298,26 @@ void WriteKeysOf(Owner owner, ProfileFile& file, FileValues& v) {
     if (kKeys[i].owner == owner) WriteKey(file, i, v);
 }
 
+// The keys of one owner besides the settings (the board's place, the watches, the board's
+// order): read alone, or written over what the file holds.
+template <typename Values>
+Values ReadSection(const std::string& programDir, Owner owner, Values FileValues::*field) {
+  const ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  ReadKeysOf(owner, file, WindowGeometry{}, v);
+  return v.*field;
+}
+
+template <typename Values>
+void WriteSection(const std::string& programDir, Owner owner, Values FileValues::*field,
+                  const Values& values) {
+  ProfileFile file(SettingsFilePath(programDir));
+  FileValues v;
+  v.*field = values;
+  WriteKeysOf(owner, file, v);
+  file.Save();
+}
+
 }  // namespace
 
 std::string SettingsFilePath(const std::string& programDir) {
@@ -346,48 +366,27 @@ void SaveSettings(const std::string& programDir, const Settings& settings,
 }
 
 AgdPosition ReadAgdPosition(const std::string& programDir) {
-  const ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  ReadKeysOf(Owner::Board, file, WindowGeometry{}, v);
-  return v.agd;
+  return ReadSection(programDir, Owner::Board, &FileValues::agd);
 }
 
 void WriteAgdPosition(const std::string& programDir, const AgdPosition& position) {
-  ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  v.agd = position;
-  WriteKeysOf(Owner::Board, file, v);
-  file.Save();
+  WriteSection(programDir, Owner::Board, &FileValues::agd, position);
 }
 
 WatchedColleagues ReadWatchedColleagues(const std::string& programDir) {
-  const ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  ReadKeysOf(Owner::Watch, file, WindowGeometry{}, v);
-  return v.watch;
+  return ReadSection(programDir, Owner::Watch, &FileValues::watch);
 }
 
 void WriteWatchedColleagues(const std::string& programDir, const WatchedColleagues& watch) {
-  ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  v.watch = watch;
-  WriteKeysOf(Owner::Watch, file, v);
-  file.Save();
+  WriteSection(programDir, Owner::Watch, &FileValues::watch, watch);
 }
 
 BoardOrder ReadBoardOrder(const std::string& programDir) {
-  const ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  ReadKeysOf(Owner::BoardOrder, file, WindowGeometry{}, v);
-  return v.order;
+  return ReadSection(programDir, Owner::BoardOrder, &FileValues::order);
 }
 
 void WriteBoardOrder(const std::string& programDir, const BoardOrder& order) {
-  ProfileFile file(SettingsFilePath(programDir));
-  FileValues v;
-  v.order = order;
-  WriteKeysOf(Owner::BoardOrder, file, v);
-  file.Save();
+  WriteSection(programDir, Owner::BoardOrder, &FileValues::order, order);
 }
 
 }  // namespace zolt

@@ -33,6 +33,10 @@ std::string TrimBlanks(const std::string& text) {
 
 }  // namespace
 
+std::string UnpaddedTime(const std::string& timeText) {
+  return TrimBlanks(timeText);
+}
+
 std::string TimeText(uint16_t hour, uint16_t minute) {
   std::string h = TwoDigitsAtMost(hour);
   if (hour <= 9) h = " " + h;

@@ -23,6 +23,13 @@ namespace {
 // Known colleagues offered in the watch menu besides the watched ones; the board has the rest.
 constexpr std::size_t kOfferedHandles = 30;
 
+// A phrase or a handle as a menu item shows it: "&" is no mnemonic there.
+QString MenuItemText(const std::string& sjis) {
+  QString text = QStringFromSjis(sjis);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
 // The logo with a round mark of the state in its lower left corner, in the board's colours.
 QIcon StateIcon(OwnState state, bool lit) {
   QIcon icon;
@@ -132,10 +139,7 @@ void TrayIcon::FillDestinations() {
   const std::vector<std::string> items =
       actions_.destinations ? actions_.destinations() : std::vector<std::string>();
   for (std::size_t i = 0; i < items.size(); ++i) {
-    // A phrase is shown as it is: "&" is no mnemonic here.
-    QString text = QStringFromSjis(items[i]);
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QAction* action = destinationMenu_->addAction(text);
+    QAction* action = destinationMenu_->addAction(MenuItemText(items[i]));
     connect(action, &QAction::triggered, this, [this, index = int(i)] {
       Later([this, index] {
         if (actions_.startWith) actions_.startWith(index);
@@ -148,9 +152,7 @@ void TrayIcon::FillDestinations() {
 void TrayIcon::FillWatches() {
   watchMenu_->clear();
   auto offer = [this](const std::string& handle, bool watched) {
-    QString text = QStringFromSjis(handle);
-    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QAction* action = watchMenu_->addAction(text);
+    QAction* action = watchMenu_->addAction(MenuItemText(handle));
     action->setCheckable(true);
     action->setChecked(watched);
     connect(action, &QAction::toggled, this,
@@ -206,7 +208,7 @@ void TrayIcon::SetOffice(const TextLines& lines) {
   for (const std::string& line : lines) rows.push_back(SplitBoardLine(line));
   office_ = CountOffice(rows);
   const LocalDateTime now = Now();
-  officeTime_ = QStringFromSjis(TimeText(uint16_t(now.hour), uint16_t(now.minute))).trimmed();
+  officeTime_ = QStringFromSjis(UnpaddedTime(TimeText(uint16_t(now.hour), uint16_t(now.minute))));
   Refresh();
 }
 

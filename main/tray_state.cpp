@@ -1,6 +1,7 @@
 #include "main/tray_state.h"
 
 #include "core/follow_me.h"
+#include "core/time_text.h"
 #include "platform/sjis.h"
 
 namespace zolt {
@@ -16,13 +17,8 @@ std::string OwnStateText(const std::string& status) {
   if (OwnStateOf(status) != OwnState::Out) return status;
   const StatusParts parts = SplitStatus(status);
   std::string text = Sjis("外出 ") + parts.destination;
-  // The time text pads the hour with a blank (" 9:30"); a trailing byte of Shift-JIS is never
-  // a blank, so the bytes are trimmed as they are.
-  const std::size_t first = parts.returnTime.find_first_not_of(' ');
-  if (first != std::string::npos) {
-    const std::size_t last = parts.returnTime.find_last_not_of(' ');
-    text += " (" + parts.returnTime.substr(first, last - first + 1) + Sjis("に戻る)");
-  }
+  const std::string returnTime = UnpaddedTime(parts.returnTime);
+  if (!returnTime.empty()) text += " (" + returnTime + Sjis("に戻る)");
   return text;
 }
 

@@ -25,21 +25,15 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
+#include "support/file_age.h"
 #include "support/temp_dir.h"
 
 namespace zolt {
 namespace {
 
 using namespace std::chrono_literals;
+using test::SetAge;
 using test::TempDir;
-
-void SetAge(const std::string& path, int secondsAgo) {
-  timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= secondsAgo;
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
 
 ino_t InodeOf(const std::string& path) {
   struct stat st;

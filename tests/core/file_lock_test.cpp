@@ -19,6 +19,7 @@
 
 #include "core/follow_me.h"
 #include "platform/files.h"
+#include "support/file_age.h"
 #include "support/message_recorder.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -49,14 +50,7 @@ std::string RecordOf(long pid, const std::string& machine = MachineToken()) {
   return std::to_string(pid) + " " + ThisHost() + " 0 " + machine + " 0123456789abcdef\n";
 }
 
-// The file's own times (a link's, not its target's).
-void SetAge(const std::string& path, int secondsAgo) {
-  timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= secondsAgo;
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
+using test::SetAge;
 
 TEST(FileLock, LeftoverLocksAreRecoveredLiveOnesAreWaitedFor) {
   struct Case {

@@ -115,13 +115,16 @@ TEST(PresenceWorker, UpdateReadUpdateEndsWithTheLastStatusAndAnswersAll) {
   EXPECT_FALSE(mailbox.RunOne(50ms));
 }
 
+// The lock record of a PC of another host that has gone: judged by its age only, and fresh.
+constexpr const char* kGonePcsLock = "4242 far-away-pc 0 - 0123456789abcdef\n";
+
 // A fresh lock left by a PC that has gone: the update is answered Busy (for the message) and
 // stays queued, taking a newer status meanwhile; it lands as soon as the lock is gone.
 TEST(PresenceWorker, AStatusRefusedForALockIsWrittenOnceTheLockCanBeHad) {
   TempDir dir;
   dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
   const std::string file = dir / "FOLLOWME.DAT";
-  dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  dir.Write("FOLLOWME.DAT.LCK", kGonePcsLock);
   Mailbox mailbox;
   PresenceWorker worker(mailbox.Post());
   std::vector<PresenceWriteResult> first, second;
@@ -143,7 +146,7 @@ TEST(PresenceWorker, AStatusRefusedForALockIsRetriedWithNoLaterUpdate) {
   TempDir dir;
   dir.Write("FOLLOWME.DAT", "SYS:ROSTER #01\r\n");
   const std::string file = dir / "FOLLOWME.DAT";
-  dir.Write("FOLLOWME.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  dir.Write("FOLLOWME.DAT.LCK", kGonePcsLock);
   Mailbox mailbox;
   PresenceWorker worker(mailbox.Post());
   std::vector<PresenceWriteResult> answers;
@@ -164,7 +167,7 @@ TEST(PresenceWorker, AnUpdateOfAnotherFileIsNotTakenIntoOneWaitingForALock) {
   TempDir dir;
   dir.Write("OLD.DAT", "SYS:ROSTER #01\r\n");
   dir.Write("NEW.DAT", "SYS:ROSTER #01\r\n");
-  dir.Write("OLD.DAT.LCK", "4242 far-away-pc 0 - 0123456789abcdef\n");
+  dir.Write("OLD.DAT.LCK", kGonePcsLock);
   Mailbox mailbox;
   PresenceWorker worker(mailbox.Post());
   std::vector<PresenceWriteResult> answers;

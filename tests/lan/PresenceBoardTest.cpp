@@ -58,13 +58,14 @@ class PresenceBoardTest : public ::testing::Test {
 
   // Opens the board as the AGD button does; whileOpen runs once it is up, with the board's
   // own timer stopped so that the test drives the lamp cycle.
-  void Open(std::function<void()> whileOpen) {
-    test::WhenShown(&board_, [this, whileOpen] {
-      board_.refreshTimer->stop();
+  void Open(std::function<void()> whileOpen) { OpenBoard(board_, std::move(whileOpen)); }
+  void OpenBoard(PresenceBoard& board, std::function<void()> whileOpen) {
+    test::WhenShown(&board, [&board, whileOpen] {
+      board.refreshTimer->stop();
       whileOpen();
-      board_.okButton->click();
+      board.okButton->click();
     });
-    board_.ShowBoard(dir_ / "FOLLOWME.DAT");
+    board.ShowBoard(dir_ / "FOLLOWME.DAT");
   }
 
   // The colour at the right end of a data row's cell, where no text reaches (the viewport
@@ -116,14 +117,7 @@ class SearchableBoardTest : public PresenceBoardTest {
     services.setKeepsWatches = [](bool) {};
     return services;
   }
-  void Open(std::function<void()> whileOpen) {
-    test::WhenShown(&board_, [this, whileOpen] {
-      board_.refreshTimer->stop();
-      whileOpen();
-      board_.okButton->click();
-    });
-    board_.ShowBoard(dir_ / "FOLLOWME.DAT");
-  }
+  void Open(std::function<void()> whileOpen) { OpenBoard(board_, std::move(whileOpen)); }
   // 1,000 lines: "s0000".."s0999", every tenth back at 13:xx (overdue at 14:00 for xx < 60),
   // the others 在席 or out to "会議室N".
   void WriteOffice() {
