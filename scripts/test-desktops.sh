@@ -479,25 +479,32 @@ start_kwin() {
   export DISPLAY
 }
 
-case_kde() {
+# KWin on one output with XWayland, on a session bus of its own, and its keys through KWin's
+# fake input (tests/programs/kwin_fake_key): key and char send them.
+start_kwin_with_keys() {
   start_session_bus
   export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
   # KWin offers its fake input only to a program that a .desktop file names.
   mkdir -p "$XDG_DATA_HOME/applications"
   printf '[Desktop Entry]\nType=Application\nName=kwin_fake_key\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
     "$build/kwin_fake_key" >"$XDG_DATA_HOME/applications/kwin_fake_key.desktop"
-  start_kwin 1 || return
+  start_kwin 1 || return 1
   start_tool input "$build/kwin_fake_key"
   local line
   read -r -t 10 line <&"$input_out"
-  [ "$line" = ready ] || { fail "kde: KWin's fake input: $line"; return; }
+  [ "$line" = ready ] || { fail "$desktop: KWin's fake input: $line"; return 1; }
+  key() { tell input key >/dev/null; }
+  char() { tell input char >/dev/null; }
+}
+
+case_kde() {
+  start_kwin_with_keys || return
+  local line
   start_tool other /usr/bin/python3 "$source_dir/tests/support/desktop_session_input.py" saver
   read -r -t 10 line <&"$other_out"
   [ "$line" = ready ] || { fail "kde: org.freedesktop.ScreenSaver: $line"; return; }
   echo "kde: $("$runtime/kwin_wayland" --version 2>/dev/null | head -1) on $WAYLAND_DISPLAY, XWayland on $DISPLAY"
 
-  key() { tell input key >/dev/null; }
-  char() { tell input char >/dev/null; }
   inhibit_other() { tell other inhibit >/dev/null; }
   uninhibit_other() { tell other uninhibit >/dev/null; }
   saver_state() { :; }  # KWin's screen saver does not list its holds
@@ -524,16 +531,7 @@ plasma_meta_control() {
 # plasmashell with its default panel on the kde case's KWin: Meta while a password bar is up
 # (KWin gives it to the panel's launcher), then a key must bring the password prompt.
 case_plasma() {
-  start_session_bus
-  export XDG_DATA_HOME=$runtime/data XDG_CONFIG_HOME=$runtime/config XDG_CACHE_HOME=$runtime/cache
-  mkdir -p "$XDG_DATA_HOME/applications"
-  printf '[Desktop Entry]\nType=Application\nName=kwin_fake_key\nExec=%s\nNoDisplay=true\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
-    "$build/kwin_fake_key" >"$XDG_DATA_HOME/applications/kwin_fake_key.desktop"
-  start_kwin 1 || return
-  start_tool input "$build/kwin_fake_key"
-  local line
-  read -r -t 10 line <&"$input_out"
-  [ "$line" = ready ] || { fail "plasma: KWin's fake input: $line"; return; }
+  start_kwin_with_keys || return
   # plasmashell loads no shell (no panel, no launcher) without the activity manager.
   QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$runtime/kactivitymanagerd.log" 2>&1 &
   pids+=($!)
@@ -549,8 +547,6 @@ case_plasma() {
     return
   fi
   echo "plasma: $(plasmashell --version 2>/dev/null) on $("$runtime/kwin_wayland" --version 2>/dev/null | head -1)"
-  key() { tell input key >/dev/null; }
-  char() { tell input char >/dev/null; }
   meta() { tell input meta >/dev/null; }
   # A Wayland window of the desktop (the launcher) has the keyboard: XWayland's focus leaves the bar.
   bar_lost_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" != "$window" ]; }

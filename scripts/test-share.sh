@@ -24,17 +24,8 @@ cd "$(dirname "$0")/.." || exit 1
 build=$(realpath "${1:-build}")
 source scripts/lib/share-writers.sh || exit 1
 
-if [ ! -c /dev/fuse ]; then
-  echo "network share test skipped: FUSE is missing (no /dev/fuse)"
-  exit 0
-fi
-if [ "$(id -u)" -ne 0 ]; then
-  # Namespaces, mounts and the SSH server need root.
-  exec sudo bash "$0" "$build" "${@:2}"
-fi
-for tool in /usr/sbin/sshd sshfs fusermount3 unshare ssh-keygen; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
-done
+as_root_with_fuse "network share test" "$0" "$build" "${@:2}"
+need_tools /usr/sbin/sshd sshfs fusermount3 unshare ssh-keygen
 
 writers=4
 updates=200

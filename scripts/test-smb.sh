@@ -12,18 +12,9 @@ cd "$(dirname "$0")/.." || exit 1
 build=$(realpath "${1:-build}")
 source scripts/lib/share-writers.sh || exit 1
 
-if [ ! -c /dev/fuse ]; then
-  echo "SMB share test skipped: FUSE is missing (no /dev/fuse)"
-  exit 0
-fi
-if [ "$(id -u)" -ne 0 ]; then
-  # The SMB server and the namespaces need root.
-  exec sudo bash "$0" "$build"
-fi
-for tool in /usr/sbin/smbd smbclient dbus-daemon /usr/libexec/gvfsd /usr/libexec/gvfsd-fuse \
-  gio fusermount3 unshare; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
-done
+as_root_with_fuse "SMB share test" "$0" "$build"
+need_tools /usr/sbin/smbd smbclient dbus-daemon /usr/libexec/gvfsd /usr/libexec/gvfsd-fuse gio \
+  fusermount3 unshare
 
 pcs=4
 updates=60

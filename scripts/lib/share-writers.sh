@@ -1,6 +1,26 @@
-# What the share tests (test-share.sh, test-smb.sh) have in common: a private server on a
-# free port of 127.0.0.1, writers that each run as a PC of their own, and their timings.
-# Sourced; uses the caller's $build.
+# What the share tests (test-share.sh, test-smb.sh) have in common: root and FUSE, a private
+# server on a free port of 127.0.0.1, writers that each run as a PC of their own, and their
+# timings. Sourced.
+
+# as_root_with_fuse WHAT SCRIPT ARGS...: WHAT is skipped (exit 0) without /dev/fuse; the
+# script runs again under sudo when not root (the mounts, namespaces and servers need root).
+as_root_with_fuse() {
+  local what=$1
+  shift
+  if [ ! -c /dev/fuse ]; then
+    echo "$what skipped: FUSE is missing (no /dev/fuse)"
+    exit 0
+  fi
+  [ "$(id -u)" -eq 0 ] || exec sudo bash "$@"
+}
+
+# need_tools TOOL...: ends the test, naming the first tool that is missing.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup-deps.sh"; exit 1; }
+  done
+}
 
 # serve_on_free_port CONFIGURE START READY: a server on a random free port. CONFIGURE PORT
 # writes its configuration, START runs it in the foreground (it is run in the background and
