@@ -5,6 +5,10 @@
 // nothing.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace zolt {
 
 // One hold of the desktop saver: Hold asks every service for an inhibition (once; a second
@@ -19,15 +23,16 @@ class DesktopSaverHold {
 
   void Hold();
   void Release();
-  bool held() const { return held_; }
+  bool held() const {
+    return std::any_of(std::begin(cookies_), std::end(cookies_),
+                       [](const std::optional<unsigned>& cookie) { return cookie.has_value(); });
+  }
 
   static constexpr int kServices = 2;  // the screen-saver service, the session manager
 
  private:
   const char* reason_;
-  bool held_ = false;
-  bool servicesHeld_[kServices] = {};
-  unsigned cookies_[kServices] = {};  // each service's cookie for its inhibition
+  std::optional<unsigned> cookies_[kServices];  // each service's cookie for its inhibition
 };
 
 // The hold of the main window while the idle start is on.

@@ -57,21 +57,18 @@ void DesktopSaverHold::Hold() {
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) continue;
     cookies_[service] = reply.arguments().first().toUInt();
-    servicesHeld_[service] = true;
-    held_ = true;
   }
 }
 
 void DesktopSaverHold::Release() {
   if (!held()) return;
-  held_ = false;
   QDBusConnection bus = QDBusConnection::sessionBus();
   for (int service = 0; service < kServices; ++service) {
-    if (!servicesHeld_[service]) continue;
-    servicesHeld_[service] = false;
-    if (!bus.isConnected()) continue;
+    const std::optional<unsigned> cookie = cookies_[service];
+    cookies_[service].reset();
+    if (!cookie || !bus.isConnected()) continue;
     QDBusMessage call = Call(kSaverServices[service], kSaverServices[service].uninhibit);
-    call << cookies_[service];
+    call << *cookie;
     bus.call(call, QDBus::Block, kCallTimeoutMs);
   }
 }
