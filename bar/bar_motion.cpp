@@ -165,7 +165,6 @@ PresenceStatus ParsePresenceStatus(const std::string& status) {
 }
 
 bool ApplyPresenceStatus(const std::string& status, AbsenceParams& params, BarState& state) {
-  static const std::string kPaused = Sjis("休止");
   const PresenceStatus parsed = ParsePresenceStatus(status);
   if (parsed.brokenReturnTime) return false;
   int16_t hour = params.ReturnHour;
@@ -179,7 +178,7 @@ bool ApplyPresenceStatus(const std::string& status, AbsenceParams& params, BarSt
     params.SaverFlag = false;
     params.DspMode = 1;
   }
-  if (parsed.destination != kPaused && !parsed.destination.empty() &&
+  if (parsed.destination != PausedStatus() && !parsed.destination.empty() &&
       parsed.destination != params.DestText) {
     state.DateLineShown = false;
     params.DestText = parsed.destination;

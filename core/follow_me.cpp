@@ -70,6 +70,21 @@ void SetSecondReadWaitForTest(std::chrono::milliseconds wait) {
   secondReadAfterMs = wait.count();
 }
 
+const std::string& PresentStatus() {
+  static const std::string status = Sjis("在席");
+  return status;
+}
+
+const std::string& PausedStatus() {
+  static const std::string status = Sjis("休止");
+  return status;
+}
+
+const std::string& LeftStatus() {
+  static const std::string status = Sjis("退席");
+  return status;
+}
+
 std::size_t FindHandleLine(const TextLines& lines, std::string_view handle) {
   if (handle.empty()) return kNoPresenceLine;
   for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -17,6 +17,12 @@ namespace zolt {
 
 constexpr std::size_t kNoPresenceLine = static_cast<std::size_t>(-1);
 
+// The statuses a PC writes of its user besides a destination: at the desk, the bar started
+// by the idle delay, the program ended.
+const std::string& PresentStatus();  // "在席"
+const std::string& PausedStatus();   // "休止"
+const std::string& LeftStatus();     // "退席"
+
 // Index of the first line that begins with handle followed directly by ":" (byte for byte),
 // or kNoPresenceLine. An empty handle has no line.
 std::size_t FindHandleLine(const TextLines& lines, std::string_view handle);

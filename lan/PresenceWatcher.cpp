@@ -41,14 +41,12 @@ void PresenceWatcher::SetKeeps(bool keep) {
 }
 
 void PresenceWatcher::Store() {
-  if (services_.writeWatches) {
-    try {
-      services_.writeWatches(watch_.Stored());
-    } catch (...) {
-      // A ZOLT.INI that cannot be written keeps the watches of this run only.
-    }
+  if (!services_.writeWatches) return;
+  try {
+    services_.writeWatches(watch_.Stored());
+  } catch (...) {
+    // A ZOLT.INI that cannot be written keeps the watches of this run only.
   }
-  if (services_.changed) services_.changed();
 }
 
 void PresenceWatcher::Follow() {

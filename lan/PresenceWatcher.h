@@ -30,8 +30,6 @@ struct WatcherServices {
   std::function<void(const std::string& handle, const std::string& notice)> tell;
   // The lines of every read, the board's among them (the office line of the tray).
   std::function<void(const TextLines& lines)> seen;
-  // The watches changed (a menu shows them).
-  std::function<void()> changed;
 };
 
 class PresenceWatcher {

@@ -58,10 +58,8 @@ BoardRow SplitBoardLine(std::string_view line) {
 }
 
 RowLook RowLookOf(int row, const BoardRow& cells) {
-  static const std::string present = Sjis("在席");
-  static const std::string left = Sjis("退席");
-  if (cells.status == present) return RowLook::Present;
-  if (cells.status == left) return RowLook::Left;
+  if (cells.status == PresentStatus()) return RowLook::Present;
+  if (cells.status == LeftStatus()) return RowLook::Left;
   if (row != 0 && !cells.handle.empty()) return RowLook::Listed;
   return RowLook::Grid;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/follow_me.h"
 #include "lan/presence_list.h"
 #include "platform/sjis.h"
 
@@ -85,9 +86,9 @@ std::vector<std::size_t> ShownRows(const std::vector<BoardRow>& rows, std::strin
 }
 
 OfficeCount CountOffice(const std::vector<BoardRow>& rows) {
-  static const std::string present = Sjis("在席");
-  static const std::string left = Sjis("退席");
-  static const std::string paused = Sjis("休止");
+  const std::string& present = PresentStatus();
+  const std::string& left = LeftStatus();
+  const std::string& paused = PausedStatus();
   static const BoardRow filler = SplitBoardLine(kFillerLine);
   OfficeCount count;
   for (const BoardRow& row : rows) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/follow_me.h"
 #include "core/time_text.h"
 #include "lan/agd_board.h"
 #include "platform/sjis.h"
@@ -57,12 +58,11 @@ void ColleagueWatch::Forget() {
 }
 
 std::vector<std::string> ColleagueWatch::TakeRead(const TextLines& lines) {
-  static const std::string inOffice = Sjis("在席");
   std::map<std::string, bool, std::less<>> present;
   for (const std::string& line : lines) {
     const BoardRow row = SplitBoardLine(line);
     // A handle listed twice: its first line counts, as on the board's first row of it.
-    if (!row.handle.empty()) present.emplace(row.handle, row.status == inOffice);
+    if (!row.handle.empty()) present.emplace(row.handle, row.status == PresentStatus());
   }
   std::vector<std::string> back;
   if (haveRead_) {

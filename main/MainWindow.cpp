@@ -66,19 +66,6 @@ constexpr int kPreviewClockFontPixels = 13;
 constexpr int kPreviewClockTop = 6;
 constexpr int kPreviewClockHeight = 23;
 
-const std::string& PresentText() {
-  static const std::string text = Sjis("在席");
-  return text;
-}
-const std::string& PausedText() {
-  static const std::string text = Sjis("休止");
-  return text;
-}
-const std::string& LeftText() {
-  static const std::string text = Sjis("退席");
-  return text;
-}
-
 QComboBox* PhraseBox(QWidget* parent, const QRect& geometry) {
   auto* box = new QComboBox(parent);
   box->setEditable(true);
@@ -308,7 +295,7 @@ void MainWindow::startUp() {
 
   SavedSaverActive = services_.screenSaverActive() ? 1 : 0;
   agdButton->setEnabled(settings.Operate);
-  if (settings.Operate) UpdatePresence(PresentText(), true);
+  if (settings.Operate) UpdatePresence(PresentStatus(), true);
   SwitchIdleHook(0, settings.SaverMode);
   SettingsPage = 0;
   startButton->setFocus();
@@ -379,7 +366,7 @@ void MainWindow::onClockTick() {
       const std::string saverText =
           ChooseSaverText(settings.SaverMode, settings.SvStrPtr, SaverPhrases);
       const std::string destination = SaverDestination(saverText);
-      if (settings.Operate) UpdatePresence(PausedText(), false);
+      if (settings.Operate) UpdatePresence(PausedStatus(), false);
       StartAbsence(BoxText(headerBox), destination, BoxText(footerBox), true);
       return;
     }
@@ -426,7 +413,7 @@ void MainWindow::StartAbsence(const std::string& header, const std::string& dest
   // The program may have been ended while the bar was up (session end, signal).
   if (destroyed_) return;
   clockTimer->start();
-  if (settings.Operate) UpdatePresence(PresentText(), false);
+  if (settings.Operate) UpdatePresence(PresentStatus(), false);
   switch (AfterAbsenceFor(settings.BreakMode)) {
     case AfterAbsence::CloseProgram:
       close();
@@ -505,7 +492,7 @@ void MainWindow::shutDown() {
   if (destroyed_) return;
   destroyed_ = true;
   clockTimer->stop();
-  if (settings.Operate) UpdatePresence(LeftText(), false);
+  if (settings.Operate) UpdatePresence(LeftStatus(), false);
   SwitchIdleHook(settings.SaverMode, 0);
   SaveSettings();
   QuitHelp();
@@ -513,7 +500,7 @@ void MainWindow::shutDown() {
 
 void MainWindow::QueryEndSession() {
   SaveSettings();
-  if (settings.Operate) UpdatePresence(LeftText(), false);
+  if (settings.Operate) UpdatePresence(LeftStatus(), false);
 }
 
 void MainWindow::CloseWithoutUser() {

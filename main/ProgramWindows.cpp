@@ -17,6 +17,7 @@
 
 #include "bar/BarWindow.h"
 #include "bar/PatternChooser.h"
+#include "core/follow_me.h"
 #include "core/settings_file.h"
 #include "idlemon/idlemon.h"
 #include "lan/LanDialog.h"
@@ -250,7 +251,6 @@ PresenceWatcher& ProgramWindows::presenceWatcher() {
     services.seen = [this](const TextLines& lines) {
       if (tray_) tray_->SetOffice(lines);
     };
-    services.changed = [] {};
     watcher_ = std::make_unique<PresenceWatcher>(std::move(services));
   }
   return *watcher_;
@@ -312,12 +312,12 @@ MainWindowServices ProgramWindows::DesktopServices() {
     window.ApplyLook(look);
     if (tray_) {
       tray_->SetOwnStatus(params.SaverFlag
-                              ? Sjis("休止")
+                              ? PausedStatus()
                               : StartPresenceStatus(params.DestText, params.DspMode,
                                                     params.ReturnHour, params.ReturnMinute));
     }
     window.ShowModal(params);
-    if (tray_) tray_->SetOwnStatus(Sjis("在席"));
+    if (tray_) tray_->SetOwnStatus(PresentStatus());
   };
   services.chooseMemoFile = ChooseMemoFile;
   services.showMemoFile = [this](const std::string& path) { ShowMemoFile(memoViewer(), path); };

@@ -66,7 +66,7 @@ QIcon StateIcon(OwnState state, bool lit) {
 }  // namespace
 
 TrayIcon::TrayIcon(TrayActions actions, PresenceWatcher& watcher)
-    : actions_(std::move(actions)), watcher_(watcher), ownStatus_(Sjis("在席")) {
+    : actions_(std::move(actions)), watcher_(watcher), ownStatus_(PresentStatus()) {
   menu_ = std::make_unique<QMenu>();
   menu_->setObjectName(QStringLiteral("trayMenu"));
   BuildMenu();

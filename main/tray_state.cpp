@@ -7,9 +7,9 @@
 namespace zolt {
 
 OwnState OwnStateOf(const std::string& status) {
-  if (status == Sjis("在席")) return OwnState::Present;
-  if (status == Sjis("退席")) return OwnState::Left;
-  if (status == Sjis("休止")) return OwnState::Paused;
+  if (status == PresentStatus()) return OwnState::Present;
+  if (status == LeftStatus()) return OwnState::Left;
+  if (status == PausedStatus()) return OwnState::Paused;
   return OwnState::Out;
 }
 
